@@ -1,0 +1,373 @@
+#include "KelvoPictureStuff.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QSaveFile>
+#include <QVarLengthArray>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcPictures, "zorv.pictures")
+
+namespace zorv::KelvoPictureStuff {
+
+namespace {
+
+constexpr QRect LogoArea(0, 0, 48, 48);
+
+QImage decodeJpeg(const QByteArray &bytes) {
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "JPEG");
+    QImage image = reader.read();
+    return image;
+}
+
+// Draws the logo scaled into target and gives every pixel the opacity of the
+// mask at the same place (black opaque, white transparent).
+QImage thumbnail(const QString &logoString, const QString &maskString, QSize size, QRect target) {
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    const QImage logo = StringToPicture(logoString);
+    if (logo.isNull())
+        return out;
+    const QImage mask = StringToPicture(maskString);
+    QImage logoLayer(size, QImage::Format_ARGB32);
+    logoLayer.fill(Qt::transparent);
+    {
+        QPainter p(&logoLayer);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, logo, LogoArea);
+    }
+    // The mask scaled the same way; white (transparent) wherever it does not reach.
+    QImage maskLayer(size, QImage::Format_Grayscale8);
+    maskLayer.fill(255);
+    {
+        QPainter p(&maskLayer);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (mask.isNull())
+            p.fillRect(target, Qt::black);
+        else
+            p.drawImage(target, mask, LogoArea);
+    }
+    for (int y = 0; y < size.height(); ++y) {
+        auto *px = reinterpret_cast<QRgb *>(logoLayer.scanLine(y));
+        const uchar *m = maskLayer.constScanLine(y);
+        for (int x = 0; x < size.width(); ++x)
+            px[x] = qRgba(qRed(px[x]), qGreen(px[x]), qBlue(px[x]), std::min(255 - m[x], qAlpha(px[x])));
+    }
+    return logoLayer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Value of each Base64 character; -1 for characters that are not Base64, -2 for
+// the line breaks and blanks that readers skip, -3 for the padding '='.
+struct DecodeTable {
+    signed char value[128];
+    constexpr DecodeTable() : value() {
+        for (auto &v : value)
+            v = -1;
+        for (int i = 0; i < 64; ++i)
+            value[int(kAlphabet[i])] = static_cast<signed char>(i);
+        value[int('\r')] = value[int('\n')] = value[int(' ')] = value[int('\t')] = -2;
+        value[int('=')] = -3;
+    }
+};
+constexpr DecodeTable kDecode;
+
+// Writes the Base64 of data[0..size) in 76-character lines into out, which must
+// have room for encodedLength(size) units.
+template <typename Out> void encodeLines(const uchar *data, qsizetype size, Out *out) {
+    int column = 0;
+    auto put = [&](char c) {
+        if (column == B64LineLength) {
+            *out++ = Out(B64LineSeparator);
+            column = 0;
+        }
+        *out++ = Out(c);
+        ++column;
+    };
+    qsizetype i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const quint32 n = (quint32(data[i]) << 16) | (quint32(data[i + 1]) << 8) | data[i + 2];
+        put(kAlphabet[n >> 18]);
+        put(kAlphabet[(n >> 12) & 63]);
+        put(kAlphabet[(n >> 6) & 63]);
+        put(kAlphabet[n & 63]);
+    }
+    if (const qsizetype rest = size - i; rest > 0) {
+        const quint32 n = (quint32(data[i]) << 16) | (rest == 2 ? quint32(data[i + 1]) << 8 : 0);
+        put(kAlphabet[n >> 18]);
+        put(kAlphabet[(n >> 12) & 63]);
+        put(rest == 2 ? kAlphabet[(n >> 6) & 63] : '=');
+        put('=');
+    }
+}
+
+qsizetype encodedLength(qsizetype size) {
+    const qsizetype chars = (size + 2) / 3 * 4;
+    return chars + (chars > 0 ? (chars - 1) / B64LineLength : 0);
+}
+
+// Decodes Base64 held in UTF-16 units, skipping line breaks and blanks, into out
+// (room for size * 3 / 4 units). Returns the count written, or -1 on a character
+// that is not Base64 or a wrong length.
+template <typename Out> qsizetype decodeInto(const char16_t *in, qsizetype size, Out *out) {
+    Out *const start = out;
+    quint32 acc = 0;
+    int have = 0, padding = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        const int v = c < 128 ? kDecode.value[c] : -1;
+        if (v >= 0) {
+            if (padding)
+                return -1; // data after the padding
+            acc = (acc << 6) | quint32(v);
+            if (++have == 4) {
+                *out++ = Out((acc >> 16) & 0xff);
+                *out++ = Out((acc >> 8) & 0xff);
+                *out++ = Out(acc & 0xff);
+                acc = 0;
+                have = 0;
+            }
+        } else if (v == -3) {
+            ++padding;
+        } else if (v != -2) {
+            return -1;
+        }
+    }
+    if (have == 0 && padding == 0)
+        return out - start;
+    if (have + padding != 4 || have < 2)
+        return -1;
+    acc <<= 6 * (4 - have);
+    *out++ = Out((acc >> 16) & 0xff);
+    if (have == 3)
+        *out++ = Out((acc >> 8) & 0xff);
+    return out - start;
+}
+
+} // namespace
+
+QString EncodeBase64Lines(const QByteArray &bytes) {
+    QString out(encodedLength(bytes.size()), Qt::Uninitialized);
+    encodeLines(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(),
+                reinterpret_cast<char16_t *>(out.data()));
+    return out;
+}
+
+QByteArray DecodeBase64Lines(const QString &text, bool *ok) {
+    QByteArray out(text.size() * 3 / 4 + 3, Qt::Uninitialized);
+    const qsizetype n = decodeInto(reinterpret_cast<const char16_t *>(text.constData()), text.size(),
+                                   reinterpret_cast<uchar *>(out.data()));
+    if (ok)
+        *ok = n >= 0;
+    if (n < 0)
+        return {};
+    out.truncate(n);
+    return out;
+}
+
+QString StringToB64(const QString &text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    // Latin-1 bytes of the text; characters Latin-1 cannot hold are dropped.
+    QVarLengthArray<uchar, 512> latin1(trimmed.size());
+    qsizetype n = 0;
+    const auto *units = reinterpret_cast<const char16_t *>(trimmed.constData());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (units[i] <= 0xff)
+            latin1[n++] = uchar(units[i]);
+    }
+    if (n == 0)
+        return {};
+    QString out(encodedLength(n), Qt::Uninitialized);
+    encodeLines(latin1.constData(), n, reinterpret_cast<char16_t *>(out.data()));
+    return out;
+}
+
+QString B64ToString(const QString &b64, bool *ok) {
+    if (ok)
+        *ok = true;
+    if (b64.isEmpty())
+        return QString();
+    // Latin-1 bytes map one to one onto UTF-16 units, so decode straight into the result.
+    QString out(b64.size() * 3 / 4 + 3, Qt::Uninitialized);
+    const qsizetype n = decodeInto(reinterpret_cast<const char16_t *>(b64.constData()), b64.size(),
+                                   reinterpret_cast<char16_t *>(out.data()));
+    if (n < 0) {
+        if (ok)
+            *ok = false;
+        return QString();
+    }
+    out.truncate(n);
+    return out;
+}
+
+QString PictureToString(const QImage &picture) {
+    if (picture.isNull())
+        return {};
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    // JPEG has no alpha: flatten on white so transparent areas don't turn black.
+    QImage opaque = picture;
+    if (picture.hasAlphaChannel()) {
+        opaque = QImage(picture.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter p(&opaque);
+        p.drawImage(0, 0, picture);
+    }
+    if (!opaque.save(&buffer, "JPEG"))
+        return {};
+    return EncodeBase64Lines(jpeg);
+}
+
+QImage StringToPicture(const QString &pictureString) {
+    if (pictureString.isEmpty())
+        return {};
+    bool ok = false;
+    const QByteArray bytes = DecodeBase64Lines(pictureString, &ok);
+    return ok ? decodeJpeg(bytes) : QImage();
+}
+
+QImage MakeSmallPictFromString(const QString &logo, const QString &mask) {
+    return thumbnail(logo, mask, {16, 16}, {0, 0, 16, 16});
+}
+
+QImage MakeMediumPictFromString(const QString &logo, const QString &mask) {
+    return thumbnail(logo, mask, {48, 40}, {8, 0, 40, 40});
+}
+
+QImage MakeStatMediumPictFromString(const QString &logo, const QString &mask) {
+    return thumbnail(logo, mask, {32, 32}, {0, 0, 32, 32});
+}
+
+QImage FixAndFilterArmyLogo(const QImage &logo, const QImage &mask) {
+    QImage a(48, 48, QImage::Format_Grayscale8);
+    if (mask.isNull()) {
+        a.fill(0);
+    } else {
+        a.fill(255); // where the mask does not reach, nothing shows
+        QPainter p(&a);
+        p.drawImage(0, 0, mask);
+    }
+    QImage b(48, 48, QImage::Format_ARGB32);
+    b.fill(Qt::transparent);
+    {
+        QPainter p(&b);
+        p.drawImage(0, 0, logo);
+    }
+    for (int y = 0; y < 48; ++y) {
+        auto *px = reinterpret_cast<QRgb *>(b.scanLine(y));
+        const uchar *m = a.constScanLine(y);
+        for (int x = 0; x < 48; ++x) {
+            const int opacity = logo.isNull() ? 0 : std::min(255 - m[x], qAlpha(px[x]));
+            px[x] = qRgba(qRed(px[x]), qGreen(px[x]), qBlue(px[x]), opacity);
+        }
+    }
+    return b;
+}
+
+QString MakeWebShadowImageString(const QString &logoString, const QString &maskString) {
+    const QImage logo = StringToPicture(logoString);
+    if (logo.isNull())
+        return {};
+    const QImage masked = FixAndFilterArmyLogo(logo, StringToPicture(maskString));
+    QImage flat(logo.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, masked);
+    }
+    return PictureToString(flat);
+}
+
+QImage MakeMapListPicture(const QImage &tile, int markedCorner) {
+    QImage full(300, 168, QImage::Format_RGB32);
+    full.fill(Qt::white);
+    QPainter p(&full);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!tile.isNull())
+        p.drawImage(0, 0, tile);
+    QPoint at(0, 0);
+    switch (markedCorner) {
+    case 0: at = {5, 5}; break;
+    case 1: at = {265, 5}; break;
+    case 2: at = {5, 133}; break;
+    case 3: at = {265, 133}; break;
+    default: break;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xFF, 0xFF));
+    p.drawEllipse(QRect(at, QSize(30, 30)));
+    p.setBrush(QColor(0xFF, 0xFF, 0x00));
+    p.drawEllipse(QRect(at + QPoint(3, 3), QSize(24, 24)));
+    p.end();
+    return full.scaled(80, 46, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool WriteToJPEGFile(const QString &file, const QString &pictureString, QString *error) {
+    bool ok = false;
+    const QByteArray bytes = DecodeBase64Lines(pictureString, &ok);
+    if (!ok || bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The picture data is damaged");
+        return false;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+QImage ReadJPEGFile(const QString &file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return decodeJpeg(in.readAll());
+}
+
+QString MakeSQLSortString(const QString &text) {
+    QString out = text;
+    out.remove(QLatin1Char('\''));
+    out.remove(QLatin1Char('"'));
+    return out;
+}
+
+int RealStringHeight(QPainter &surface, const QString &text, int wrapWidth) {
+    if (wrapWidth <= 0)
+        return 0;
+    QString probe;
+    for (int n = 1; n <= text.size() / 2; ++n)
+        probe += QStringLiteral("M ");
+    const QFontMetrics fm(surface.font());
+    const double width = fm.horizontalAdvance(probe);
+    const double exact = width / wrapWidth * fm.height();
+    int estimate = int(std::floor(exact + fm.ascent()));
+    if (estimate < exact)
+        estimate += 1;
+    const int toolkit =
+        surface.boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text)
+            .height();
+    qCInfo(lcPictures).noquote() << QStringLiteral("RH=%1 RX=%2").arg(estimate).arg(toolkit);
+    return std::max(estimate, toolkit);
+}
+
+} // namespace zorv::KelvoPictureStuff
