@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+class QPrinter;
+
+namespace zorv::gui {
+
+// A modal message: title, message, explanation (informative text) and buttons.
+// buttons[defaultButton] answers Return, buttons[cancelButton] answers Escape.
+struct MessageRequest {
+    enum class Icon { None, Information, Warning, Critical, Question };
+
+    QString title;
+    QString message;
+    QString explanation;
+    QStringList buttons{QStringLiteral("OK")};
+    int defaultButton = 0;
+    int cancelButton = -1;
+    Icon icon = Icon::None;
+};
+
+// Everything modal or outside the program goes through here: message boxes, the
+// system beep, file dialogs, page setup and print dialogs, opening a URL or a
+// mail. The program installs QtInteraction; tests install a scripted one that
+// records each call and answers from a script.
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // Returns the index in request.buttons of the button chosen (cancelButton,
+    // or -1 when there is none, if the box was closed).
+    virtual int message(QWidget *parent, const MessageRequest &request) = 0;
+    virtual void beep() = 0;
+
+    // Empty string when cancelled. filter uses Qt's "Name (*.ext)" form.
+    virtual QString openFile(QWidget *parent, const QString &title, const QString &filter,
+                             const QString &folder = {}) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &title, const QString &filter,
+                             const QString &suggestedPath = {}) = 0;
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &folder = {}) = 0;
+
+    // True when the user confirmed; the printer then holds the choice.
+    virtual bool pageSetup(QWidget *parent, QPrinter &printer) = 0;
+    virtual bool printDialog(QWidget *parent, QPrinter &printer) = 0;
+
+    // Opens a web page or a mailto: address in the user's programs.
+    virtual bool openUrl(const QUrl &url) = 0;
+
+    // Convenience: a message with one "OK" button.
+    void inform(QWidget *parent, const QString &message, const QString &explanation = {},
+                const QString &title = {}) {
+        MessageRequest r;
+        r.title = title;
+        r.message = message;
+        r.explanation = explanation;
+        this->message(parent, r);
+    }
+};
+
+} // namespace zorv::gui

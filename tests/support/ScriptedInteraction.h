@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Interaction.h"
+
+#include <QList>
+#include <QPrinter>
+#include <QQueue>
+
+// Records every modal or external call and answers from a script. Unscripted
+// messages answer with their default button; unscripted dialogs are cancelled.
+class ScriptedInteraction final : public zorv::gui::Interaction {
+public:
+    QList<zorv::gui::MessageRequest> messages;
+    QList<QUrl> openedUrls;
+    int beeps = 0;
+    int pageSetups = 0;
+    int printDialogs = 0;
+
+    QQueue<int> messageAnswers;     // button index per message, in order
+    QQueue<QString> fileAnswers;    // open, save and folder dialogs, in order
+    QQueue<bool> dialogAnswers;     // page setup and print dialogs, in order
+
+    int message(QWidget *, const zorv::gui::MessageRequest &request) override {
+        messages << request;
+        return messageAnswers.isEmpty() ? request.defaultButton : messageAnswers.dequeue();
+    }
+    void beep() override { ++beeps; }
+    QString openFile(QWidget *, const QString &, const QString &, const QString &) override { return nextFile(); }
+    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return nextFile(); }
+    QString chooseFolder(QWidget *, const QString &, const QString &) override { return nextFile(); }
+    bool pageSetup(QWidget *, QPrinter &) override {
+        ++pageSetups;
+        return !dialogAnswers.isEmpty() && dialogAnswers.dequeue();
+    }
+    bool printDialog(QWidget *, QPrinter &) override {
+        ++printDialogs;
+        return !dialogAnswers.isEmpty() && dialogAnswers.dequeue();
+    }
+    bool openUrl(const QUrl &url) override {
+        openedUrls << url;
+        return true;
+    }
+
+    QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().message; }
+
+private:
+    QString nextFile() { return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue(); }
+};
