@@ -1,15 +1,13 @@
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+// Zorv Manager: program entry.
+#include "app/App.h"
+#include "app/QtInteraction.h"
+#include "app/ZorvApplication.h"
+#include "app/ProgramSetup.h"
 
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zorv Manager"));
-    QMainWindow window;
-    auto *label = new QLabel(QStringLiteral("Zorv Manager — the start screen is being built."), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(480, 200);
-    window.show();
-    return app.exec();
+    zorv::gui::ZorvApplication qapp(argc, argv);
+    zorv::gui::QtInteraction interaction;
+    zorv::gui::App app(interaction, zorv::gui::AppPaths::standard());
+    qapp.setApp(&app);
+    return zorv::gui::ProgramSetup::run(qapp, app);
 }

@@ -57,7 +57,10 @@ bool isPlumbing(const QString &name) {
     for (const QString &p : prefixes)
         if (name.startsWith(p))
             return true;
-    return name == QLatin1String("main");
+    // Qt's own classes (QCoreApplication::, QApplicationPrivate::, QTest::...)
+    // are the delivery of events, not the program's code.
+    static const QRegularExpression qtFrame(QStringLiteral("^Q[A-Za-z0-9]*::"));
+    return name == QLatin1String("main") || qtFrame.match(name).hasMatch();
 }
 
 // Splits at commas that are not inside <>, () or [].

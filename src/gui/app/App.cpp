@@ -1,0 +1,226 @@
+#include "App.h"
+
+#include "Interaction.h"
+#include "MenuBars.h"
+#include "PrintSetupString.h"
+#include "PrefsWindow.h"
+#include "StartScreen.h"
+#include "app/BugReport.h"
+#include "app/CatalogFiles.h"
+#include "app/ConversionStuff.h"
+#include "app/StackCleaner.h"
+#include "store/CatalogSchema.h"
+#include "store/KelvoPictureStuff.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSoundEffect>
+
+Q_LOGGING_CATEGORY(lcApp, "zorv.app")
+
+namespace zorv::gui {
+
+using namespace zorv::PrefKeys;
+
+AppPaths AppPaths::standard() {
+    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data")),
+            KelvoPrefHandler::defaultFile()};
+}
+
+App::App(Interaction &interaction, AppPaths paths, QObject *parent)
+    : QObject(parent), m_interaction(interaction), m_paths(std::move(paths)) {}
+
+StartScreen *App::startScreen() const { return m_startScreen.data(); }
+
+App::~App() {
+    if (m_startScreen)
+        delete m_startScreen.data();
+    if (m_prefsWindow)
+        delete m_prefsWindow.data();
+}
+
+bool App::Open(bool developerSwitch) {
+    mDebugMenu = developerSwitch;
+    LoadFlipSound();
+    OpenPrefs();
+    CatalogFiles::ensureDataDir(m_paths.dataDir);
+    CatalogFiles::makeBackupOnce(m_paths.dataDir);
+    switch (CatalogFiles::openOrCreate(m_figures, m_paths.dataDir)) {
+    case CatalogFiles::OpenResult::Opened:
+    case CatalogFiles::OpenResult::Created:
+        break;
+    case CatalogFiles::OpenResult::OpenFailed:
+        m_interaction.inform(nullptr, QStringLiteral("Error opening Figures database, Quitting."),
+                             m_figures.lastError().message);
+        return false;
+    case CatalogFiles::OpenResult::CreateFailed:
+        m_interaction.inform(nullptr, QStringLiteral("Error creating Figures database, Quitting."));
+        return false;
+    }
+    m_startScreen = new StartScreen(*this);
+    m_startScreen->show();
+    m_startScreen->activateWindow();
+    return true;
+}
+
+void App::OpenPrefs() {
+    m_prefs = std::make_unique<KelvoPrefHandler>(m_paths.prefsFile);
+    using ConversionStuff::StringToBoolean;
+    mPrintSettings = m_prefs->GetValueForKey(PrintSettings);
+    mPlayFlip = StringToBoolean(m_prefs->GetValueForKey(PlayFlipSound, QStringLiteral("TRUE")));
+    mAutoOpen = StringToBoolean(m_prefs->GetValueForKey(AutoLaunch, QStringLiteral("TRUE")));
+    mUseROZ = StringToBoolean(m_prefs->GetValueForKey(UseROZ, QStringLiteral("FALSE")));
+    mAutoCheck = StringToBoolean(m_prefs->GetValueForKey(AutoVersionCheck, QStringLiteral("FALSE")));
+    mOwnStats = StringToBoolean(m_prefs->GetValueForKey(OwnStats, QStringLiteral("TRUE")));
+    if (!mOwnStats)
+        mUseROZ = false; // stat card fields need the player's own stats
+}
+
+void App::Close() {
+    if (!m_prefs)
+        return;
+    m_prefs->SetValueForKey(PrintSettings, mPrintSettings);
+    if (!m_prefs->Flush())
+        qCWarning(lcApp) << "could not write the preferences to" << m_prefs->file();
+}
+
+void App::LoadFlipSound() {
+    const QString file = QDir(m_paths.dataDir).filePath(QStringLiteral("extras/flip001.wav"));
+    if (!QFileInfo::exists(file))
+        return; // no sound, no message
+    m_flipSound = new QSoundEffect(this);
+    m_flipSound->setSource(QUrl::fromLocalFile(file));
+    m_flipSound->setVolume(0.6f);
+}
+
+void App::PlayFlip() {
+    if (!mPlayFlip || !m_flipSound)
+        return;
+    m_flipSound->play();
+    emit FlipPlayed();
+}
+
+void App::SetUseROZ(bool on) {
+    mUseROZ = on;
+    for (const PlayerWindowEntry &entry : livePlayerWindows())
+        if (entry.rozEnabler)
+            entry.rozEnabler();
+}
+
+void App::StoreLastOpenedFile(const QString &file) {
+    if (m_prefs)
+        m_prefs->SetValueForKey(LastOpenedDB, KelvoPictureStuff::StringToB64(QFileInfo(file).absoluteFilePath()));
+}
+
+void App::registerPlayerWindow(QWidget *window, std::function<QString()> file, std::function<void()> rozEnabler) {
+    m_playerWindows.append({window, std::move(file), std::move(rozEnabler)});
+}
+
+QList<App::PlayerWindowEntry> App::livePlayerWindows() const {
+    m_playerWindows.removeIf([](const PlayerWindowEntry &e) { return e.window.isNull(); });
+    return m_playerWindows;
+}
+
+bool App::isPlayerDatabaseOpen(const QString &file) const {
+    const QString wanted = QFileInfo(file).absoluteFilePath();
+    for (const PlayerWindowEntry &entry : livePlayerWindows())
+        if (entry.file && QFileInfo(entry.file()).absoluteFilePath() == wanted)
+            return true;
+    return false;
+}
+
+QWidget *App::openPlayerWindow(const QString &file) {
+    if (!m_playerWindowFactory)
+        return nullptr;
+    return m_playerWindowFactory(*this, file);
+}
+
+void App::OpenDocument(const QString &file) {
+    // Without file type codes, a player database is known by its extension.
+    if (QFileInfo(file).suffix().compare(QLatin1String("pdb"), Qt::CaseInsensitive) != 0)
+        return;
+    if (isPlayerDatabaseOpen(file)) {
+        m_interaction.beep();
+        return;
+    }
+    if (openPlayerWindow(file))
+        StoreLastOpenedFile(file);
+}
+
+bool App::CreateTheDatabase(const QString &file) { return store::CatalogSchema::CreateTheDatabase(file); }
+
+void App::DoDBRestore() {
+    if (!CatalogFiles::restoreFromBackup(m_figures, m_paths.dataDir)) {
+        m_interaction.inform(nullptr, QStringLiteral("Error opening Figures database, Quitting."),
+                             m_figures.lastError().message);
+        Quit();
+    }
+}
+
+void App::PageSetup(QWidget *parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    PrintSetupString::apply(mPrintSettings, printer);
+    if (m_interaction.pageSetup(parent, printer))
+        mPrintSettings = PrintSetupString::from(printer);
+}
+
+void App::ShowPreferences() {
+    if (!m_prefsWindow)
+        m_prefsWindow = new PrefsWindow(*this);
+    m_prefsWindow->LoadPrefs();
+    m_prefsWindow->show();
+    m_prefsWindow->raise();
+    m_prefsWindow->activateWindow();
+}
+
+void App::BrowseCatalog() {
+    if (mDebugMenu)
+        m_interaction.beep(); // the browser window is wired in here
+}
+
+void App::ComingSoon(QWidget *parent) {
+    m_interaction.inform(parent, QStringLiteral("Coming soon to a screen near you!"));
+}
+
+void App::MapEditorComingSoon(QWidget *parent) {
+    m_interaction.inform(parent, QStringLiteral(
+        "The Map editor is a huge task, and we aim for it the 1.1 release. The pure existance of the Map editor is "
+        "depending on if we do get any donations at all for the work we have done so far."));
+}
+
+void App::UnhandledException(const QString &errorType, const QString &message, const QStringList &stackFrames) {
+    MessageRequest r;
+    r.title = QStringLiteral("A program error occured");
+    r.message = QStringLiteral("Exception: ") + message;
+    r.explanation = QStringLiteral("You can send this error to to the devteam to help us make a better version.");
+    r.buttons = {QStringLiteral("Send Email"), QStringLiteral("Continue")};
+    r.defaultButton = 0;
+    r.cancelButton = 1;
+    r.icon = MessageRequest::Icon::Critical;
+    if (m_interaction.message(nullptr, r) == 0)
+        CreateBugEmail(errorType, message, stackFrames);
+}
+
+void App::CreateBugEmail(const QString &errorType, const QString &message, const QStringList &stackFrames) {
+    const QString body =
+        BugReport::bugBody(errorType, message, StackCleaner::CleanStack(stackFrames), GetLogStack());
+    m_interaction.openUrl(BugReport::mailto(QStringLiteral("Zorv Manager Bugreport"), body));
+}
+
+void App::CreateUserCommentMail() {
+    m_interaction.openUrl(BugReport::mailto(QStringLiteral("Zorv Manager User Comment"), BugReport::commentBody()));
+}
+
+void App::installMenuBar(QMainWindow *window, MenuBarKind kind) { MenuBars::install(*this, window, kind); }
+
+void App::Quit() {
+    emit quitRequested();
+    QCoreApplication::quit();
+}
+
+} // namespace zorv::gui

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "app/KelvoPrefHandler.h"
+#include "common/ArmyLogoCache.h"
+#include "store/Database.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QMainWindow;
+class QSoundEffect;
+class QWidget;
+
+namespace zorv::gui {
+
+class Interaction;
+class StartScreen;
+class PrefsWindow;
+
+// Where the application object finds its files. The program passes the folder
+// beside the executable and the user's config folder; tests pass temporary ones.
+struct AppPaths {
+    QString dataDir;
+    QString prefsFile;
+
+    static AppPaths standard();
+};
+
+// The application object: lives for the whole run, owns the catalog connection,
+// the preferences, the switches other windows consult, the army logo caches,
+// the registries of open windows and the menus.
+class App : public QObject {
+    Q_OBJECT
+
+public:
+    App(Interaction &interaction, AppPaths paths, QObject *parent = nullptr);
+    ~App() override;
+
+    // The start-up sequence. developerSwitch is whether Alt was held at launch.
+    // False when the program must quit (the catalog could not be opened or made).
+    bool Open(bool developerSwitch);
+    // End of the run: stores the page setup and writes the preferences.
+    void Close();
+
+    store::Database &Figures() { return m_figures; }
+    KelvoPrefHandler &Prefs() { return *m_prefs; }
+    Interaction &interaction() { return m_interaction; }
+    const AppPaths &paths() const { return m_paths; }
+    StartScreen *startScreen() const;
+
+    // Switches.
+    bool mPlayFlip = true;
+    bool mAutoOpen = true;
+    bool mDebugMenu = false;
+    bool mUseROZ = false;
+    bool mAutoCheck = false;
+    bool mOwnStats = true;
+    QString mPrintSettings;
+
+    // The army logo caches (small for the roster, medium for the figure lists).
+    ArmyLogoCache &LogoCache() { return m_logoCache; }
+    QImage GetSmallPicture(int armyId) const { return m_logoCache.GetSmallPicture(armyId); }
+    QImage GetLargePicture(int armyId) const { return m_logoCache.GetLargePicture(armyId); }
+
+    void LoadFlipSound();
+    void PlayFlip();
+    void SetPlayFlip(bool on) { mPlayFlip = on; }
+    void SetUseROZ(bool on);
+    void SetUseOwnStats(bool on) { mOwnStats = on; }
+    void StoreLastOpenedFile(const QString &file);
+
+    // Windows opened from the start screen that live in other parts of the
+    // program. A button whose opener is not set is disabled.
+    struct WindowOpeners {
+        std::function<void()> catalogEditor;
+        std::function<void()> saPedia;
+        std::function<void()> turnTracker;
+    };
+    WindowOpeners windowOpeners;
+
+    // Player database windows. A main window registers itself so that the
+    // program can tell whether a file is already open and refresh it.
+    using PlayerWindowFactory = std::function<QWidget *(App &, const QString &file)>;
+    void setPlayerWindowFactory(PlayerWindowFactory factory) { m_playerWindowFactory = std::move(factory); }
+    void registerPlayerWindow(QWidget *window, std::function<QString()> file, std::function<void()> rozEnabler);
+    bool isPlayerDatabaseOpen(const QString &file) const;
+    // Opens a main window on file; nullptr when none could be opened.
+    QWidget *openPlayerWindow(const QString &file);
+    // A document opened from the desktop (a path on the command line).
+    void OpenDocument(const QString &file);
+
+    bool CreateTheDatabase(const QString &file);
+    void DoDBRestore();
+    void PageSetup(QWidget *parent);
+    void ShowPreferences();
+    // Debug menu: the database browser on the catalog connection.
+    void BrowseCatalog();
+
+    void ComingSoon(QWidget *parent = nullptr);
+    void MapEditorComingSoon(QWidget *parent = nullptr);
+
+    void ResetLogStack() { m_logStack.clear(); }
+    void AddToLogStack(const QString &line) { m_logStack << line; }
+    QString GetLogStack() const { return m_logStack.join('\n'); }
+
+    void UnhandledException(const QString &errorType, const QString &message, const QStringList &stackFrames);
+    void CreateBugEmail(const QString &errorType, const QString &message, const QStringList &stackFrames);
+    void CreateUserCommentMail();
+
+    // Menu bars, installed on each window that shows them.
+    enum class MenuBarKind { MenuBar1, MenuBar2 };
+    void installMenuBar(QMainWindow *window, MenuBarKind kind = MenuBarKind::MenuBar1);
+
+    // Quits the program the normal way.
+    void Quit();
+
+signals:
+    void FlipPlayed();
+    void quitRequested();
+
+private:
+    struct PlayerWindowEntry {
+        QPointer<QWidget> window;
+        std::function<QString()> file;
+        std::function<void()> rozEnabler;
+    };
+
+    void OpenPrefs();
+    QList<PlayerWindowEntry> livePlayerWindows() const;
+
+    Interaction &m_interaction;
+    AppPaths m_paths;
+    store::Database m_figures;
+    std::unique_ptr<KelvoPrefHandler> m_prefs;
+    ArmyLogoCache m_logoCache;
+    QSoundEffect *m_flipSound = nullptr;
+    QStringList m_logStack;
+    QPointer<StartScreen> m_startScreen;
+    QPointer<PrefsWindow> m_prefsWindow;
+    PlayerWindowFactory m_playerWindowFactory;
+    mutable QList<PlayerWindowEntry> m_playerWindows;
+};
+
+} // namespace zorv::gui
