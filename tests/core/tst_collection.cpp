@@ -58,7 +58,7 @@ class TestCollection : public QObject {
 
     qint64 addFigure(qint64 setId, qint64 figureId, int pieces) {
         FigListModel figs;
-        figs.load(m_catalog, setId, {});
+        figs.load(m_catalog, setId);
         for (int i = 0; i < figs.rowCount(); ++i)
             if (figs.figure(i).figureId == figureId)
                 return Collection::AddOneUnit(m_db, m_catalog, figs.figure(i), pieces, figs.setNumber().value_or(0));
@@ -323,7 +323,7 @@ private slots:
     void figListOmitsOwnedFiguresAndFinishesRowsLazily() {
         FigListModel figs;
         QAbstractItemModelTester tester(&figs, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        figs.load(m_catalog, 1, {});
+        figs.load(m_catalog, 1);
         QCOMPARE(figs.rowCount(), 3);
         QCOMPARE(figs.setNumber().value_or(-1), 3);
         // Ordered by number in the set: Jeep (2), Panzer IV (12), Rifle Squad (13).
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(figs.rowCount(), 2);
         QCOMPARE(figs.rowOfNumber(12), -1);
         // A set without its SetTable row lists its figures with a count of 0.
-        figs.load(m_catalog, 5, {});
+        figs.load(m_catalog, 5);
         QCOMPARE(figs.rowCount(), 0);
         QVERIFY(!figs.setNumber().has_value());
     }

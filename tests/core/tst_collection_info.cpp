@@ -45,7 +45,7 @@ private slots:
         m_db.close();
         QVERIFY(m_db.open(fixture::makePlayer(QDir(m_dir.path()), QString("p%1.pdb").arg(++m_counter), "1.0.12")));
         FigListModel figs;
-        figs.load(m_catalog, 1, {});
+        figs.load(m_catalog, 1);
         m_unit = Collection::AddOneUnit(m_db, m_catalog, figs.figure(2), 1, 3); // Rifle Squad
         QVERIFY(m_unit > 0);
     }

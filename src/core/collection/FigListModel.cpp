@@ -19,6 +19,17 @@ void FigListModel::clear() {
 }
 
 void FigListModel::load(store::Database &catalog, qint64 setId, const QString &ignoreList) {
+    QSet<qint64> owned;
+    for (const QString &id : ignoreList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 n = id.trimmed().toLongLong(&ok);
+        if (ok)
+            owned.insert(n);
+    }
+    load(catalog, setId, owned);
+}
+
+void FigListModel::load(store::Database &catalog, qint64 setId, const QSet<qint64> &owned) {
     beginResetModel();
     m_rows.clear();
     m_armies.clear();
@@ -33,23 +44,16 @@ void FigListModel::load(store::Database &catalog, qint64 setId, const QString &i
             m_setNumber = set.toInt(1);
         }
     }
-    // The owned ids are numbers the program wrote itself; keep only digits to be sure.
-    QStringList owned;
-    for (const QString &id : ignoreList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 n = id.trimmed().toLongLong(&ok);
-        if (ok)
-            owned << QString::number(n);
-    }
-    QString sql = QStringLiteral(
+    // Owned figures are skipped here rather than listed in the query: a collection
+    // of thousands would make an IN list that costs more than the rows it removes.
+    const QString sql = QStringLiteral(
         "SELECT FigureName, rowid, ArmyID, SetID, TypeID, ItemTypeIndex, FigureCost, HistoryYear, Availability, Speed, "
-        "DefFront, DefRear, AT1, AT2, AT3, AI1, AI2, AI3, SAList FROM FigureTable WHERE SetID=?1");
-    if (!owned.isEmpty())
-        sql += QStringLiteral(" AND rowid NOT IN (%1)").arg(owned.join(QLatin1Char(',')));
-    sql += QStringLiteral(" ORDER BY ItemTypeIndex ASC");
+        "DefFront, DefRear, AT1, AT2, AT3, AI1, AI2, AI3, SAList FROM FigureTable WHERE SetID=?1 ORDER BY ItemTypeIndex ASC");
     store::Statement st = catalog.prepare(sql);
     st.bind(1, setId);
     while (st.next()) {
+        if (owned.contains(st.integer(1)))
+            continue;
         Row r;
         FigureChoice &f = r.fig;
         f.name = KelvoPictureStuff::B64ToString(st.text(0));

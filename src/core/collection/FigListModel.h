@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <optional>
 
@@ -35,6 +36,10 @@ public:
     // ids of owned figures), ordered by their number in the set. The catalog must
     // outlive the model's rows (armies are read from it when rows are finished).
     void load(store::Database &catalog, qint64 setId, const QString &ignoreList);
+    // Every figure of the set.
+    void load(store::Database &catalog, qint64 setId) { load(catalog, setId, QSet<qint64>()); }
+    // The same with the owned figure ids already at hand (RosterModel::ownedFigureIds).
+    void load(store::Database &catalog, qint64 setId, const QSet<qint64> &owned);
     void clear();
 
     // The set's SetNumber when its row was found by the last load.

@@ -55,6 +55,7 @@ void RosterModel::clear() {
     beginResetModel();
     m_rows.clear();
     m_ignoreList.clear();
+    m_owned.clear();
     endResetModel();
 }
 
@@ -62,6 +63,7 @@ bool RosterModel::load(store::Database &db) {
     beginResetModel();
     m_rows.clear();
     m_ignoreList.clear();
+    m_owned.clear();
     store::Statement st = db.prepare(QStringLiteral(
         "SELECT ArmyNameShort, Name, SetBase, SetIndex, SetName, Cost, Year, Pieces, rowid, ArmyPicture, ArmyID, "
         "FigureID, Ranking, ArmyNameLong, Availability, ArmyPicMask, SetNumber FROM UnitsTable "
@@ -95,6 +97,7 @@ bool RosterModel::load(store::Database &db) {
         r.setInformation = r.setName + QLatin1Char(' ') + QString::number(r.setBase) + QLatin1Char('/') +
                            QString::number(r.setIndex);
         figureIds << QString::number(r.figureId);
+        m_owned.insert(r.figureId);
         m_rows.append(std::move(r));
     }
     m_ignoreList = figureIds.join(QLatin1Char(','));

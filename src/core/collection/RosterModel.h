@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 
 namespace zorv::store {
 class Database;
@@ -39,6 +40,8 @@ public:
 
     // Comma-separated catalog figure ids of all owned units in query order.
     const QString &ignoreList() const { return m_ignoreList; }
+    // The same ids as a set, for the figure list.
+    const QSet<qint64> &ownedFigureIds() const { return m_owned; }
 
     const RosterRow &unit(int row) const { return m_rows.at(row); }
     int rowOfUnit(qint64 rowid) const;
@@ -67,6 +70,7 @@ private:
 
     QList<RosterRow> m_rows;
     QString m_ignoreList;
+    QSet<qint64> m_owned;
     LogoProvider m_logos;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
