@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace zorv::store {
+class Database;
+}
+
+// The catalog's files in the program's data folder: Figures.mdb and its
+// one-time backup Figures_backup.mdb.
+namespace zorv::CatalogFiles {
+
+QString catalogPath(const QString &dataDir);
+QString backupPath(const QString &dataDir);
+
+// Creates the data folder when missing. False when it cannot be made.
+bool ensureDataDir(const QString &dataDir);
+
+// Copies the catalog to the backup when there is no backup yet. The backup is
+// thus the catalog as found at the first start that had one; it is never
+// refreshed. Nothing happens (and nothing is said) when there is no catalog.
+void makeBackupOnce(const QString &dataDir);
+
+enum class OpenResult { Opened, Created, OpenFailed, CreateFailed };
+
+// Connects db to the catalog, creating an empty catalog when there is none.
+OpenResult openOrCreate(store::Database &db, const QString &dataDir);
+
+// Replaces the catalog by its backup and reconnects db. False when the backup
+// is missing or the result cannot be opened; the catalog is then left as it was
+// whenever possible (the copy is made beside it and moved into place).
+bool restoreFromBackup(store::Database &db, const QString &dataDir);
+
+} // namespace zorv::CatalogFiles

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace zorv {
+
+// The preference keys the program uses.
+namespace PrefKeys {
+inline constexpr auto PrintSettings = "PrintSettings";
+inline constexpr auto PlayFlipSound = "PLAYFLIPSOUND";
+inline constexpr auto AutoLaunch = "AUTOLAUNCH";
+inline constexpr auto UseROZ = "USE_ROZ";
+inline constexpr auto AutoVersionCheck = "AUTO_VERSION_CHECK";
+inline constexpr auto OwnStats = "PREF_OWNTATS";
+inline constexpr auto Notes = "PREFNOTES";
+inline constexpr auto LastOpenedDB = "LASTOPENEDDB";
+inline constexpr auto EULAShown = "EULAShown";
+} // namespace PrefKeys
+
+// The preferences file: an XML document whose root <Preferences> holds one
+// element per key with its value as text. Read whole at construction, changed
+// in memory, written whole by Flush().
+class KelvoPrefHandler {
+public:
+    explicit KelvoPrefHandler(const QString &file);
+
+    QString GetValueForKey(const QString &key, const QString &defaultValue = {}) const;
+    void SetValueForKey(const QString &key, const QString &value);
+    // Writes the table atomically (a temporary file renamed into place). False
+    // when the file could not be written; the caller decides whether to say so.
+    bool Flush() const;
+    const QHash<QString, QString> &GetDictionary() const { return m_dict; }
+    const QString &file() const { return m_file; }
+
+    // Where the program keeps its preferences file.
+    static QString defaultFile();
+
+private:
+    void read();
+
+    QString m_file;
+    QHash<QString, QString> m_dict;
+};
+
+} // namespace zorv
