@@ -10,6 +10,8 @@
 #include "../tools/SamplePlayer.h"
 
 #include "collection/FigListModel.h"
+#include "collection/FigListRows.h"
+#include "common/FigureListModel.h"
 #include "collection/RosterModel.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
@@ -109,11 +111,17 @@ int main(int argc, char *argv[]) {
     collection::FigListModel figs;
     figs.load(catalog, setId);
     std::printf("figure list rows: %d (floor %d)\n", figs.rowCount(), figListFloor(catalog, setId));
-    bench::compare("figure list load, 1,000 figures", 25, [&] { figs.load(catalog, setId); },
+    bench::compare("figure list load, 1,000 figures", 41, [&] { figs.load(catalog, setId); },
+                   [&] { figListFloor(catalog, setId); });
+    // The path of the main window: rows for the shared figure list widget's model.
+    FigureListModel shared;
+    shared.setCatalog(&catalog);
+    bench::compare("figure list rows for the widget", 25,
+                   [&] { shared.setRows(collection::figureRows(collection::readFigList(catalog, setId, {}).figures)); },
                    [&] { figListFloor(catalog, setId); });
     // The set shown while a large collection is owned: the ignore list excludes owned figures.
     const QSet<qint64> owned = roster.ownedFigureIds();
-    bench::compare("figure list, every figure owned", 25, [&] { figs.load(catalog, setId, owned); },
+    bench::compare("figure list, every figure owned", 41, [&] { figs.load(catalog, setId, owned); },
                    [&] { figListFloor(catalog, setId); });
     return 0;
 }

@@ -4,6 +4,9 @@
 
 #include "collection/Collection.h"
 #include "collection/FigListModel.h"
+#include "collection/FigListRows.h"
+#include "common/ArmyLogoCache.h"
+#include "common/FigureListModel.h"
 #include "collection/RosterModel.h"
 #include "common/ListRoles.h"
 #include "store/KelvoPictureStuff.h"
@@ -353,6 +356,44 @@ private slots:
         figs.load(m_catalog, 5);
         QCOMPARE(figs.rowCount(), 0);
         QVERIFY(!figs.setNumber().has_value());
+    }
+
+    // The same rows for the shared figure list widget, finished by its model on paint.
+    void rowsForTheSharedFigureList() {
+        const FigListLoad read = readFigList(m_catalog, 1, QSet<qint64>{13});
+        QCOMPARE(read.figures.size(), 2);
+        QCOMPARE(read.setCount, 60);
+        FigureListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ArmyLogoCache cache;
+        model.setCatalog(&m_catalog);
+        model.setLogoCache(&cache);
+        model.setRows(figureRows(read.figures));
+        const QModelIndex panzer = model.index(1);
+        QCOMPARE(panzer.data().toString(), QString("Panzer IV"));
+        QCOMPARE(panzer.data(TagRole + 1).toInt(), -1);
+        QCOMPARE(panzer.data(TagRole + 9).toInt(), 60);
+        QCOMPARE(panzer.data(TagRole + 18).toString(), QString("10"));
+        QCOMPARE(panzer.data(TagRole + 22).toString(), QString("4"));
+        model.FinalizeRowLoader(1);
+        QCOMPARE(panzer.data(TagRole + 7).toString(), QString("Reich"));
+        const FigureChoice back = figureFromRow(model.rowAt(1));
+        QCOMPARE(back.figureId, 12);
+        QCOMPARE(back.setCount, 60);
+        QCOMPARE(back.ai2, QString(""));
+        QCOMPARE(back.saList, QString("2, 1"));
+        QVERIFY(Collection::AddOneUnit(m_db, m_catalog, back, 1, read.setNumber.value_or(0)) > 0);
+        QCOMPARE(scalar(m_db, "SELECT SetBase FROM UnitsTable"), 12);
+
+        // The roster's small logos come from the cache, built once per army.
+        RosterModel roster;
+        roster.setLogoProvider(smallLogoProvider(cache));
+        roster.load(m_db);
+        QVERIFY(cache.GetSmallPicture(1).isNull());
+        roster.index(0, 0).data(Qt::DecorationRole);
+        QCOMPARE(cache.smallPictures().size(), 1);
+        roster.index(0, 0).data(Qt::DecorationRole);
+        QCOMPARE(cache.smallPictures().size(), 1);
     }
 
     void seekCard_data() {

@@ -1,5 +1,7 @@
 #include "FigListModel.h"
 
+#include "FigListRows.h"
+
 #include "common/ListRoles.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
@@ -30,54 +32,16 @@ void FigListModel::load(store::Database &catalog, qint64 setId, const QString &i
 }
 
 void FigListModel::load(store::Database &catalog, qint64 setId, const QSet<qint64> &owned) {
+    FigListLoad read = readFigList(catalog, setId, owned);
     beginResetModel();
     m_rows.clear();
     m_armies.clear();
     m_catalog = &catalog;
-    m_setNumber.reset();
-    m_setCount = 0;
-    {
-        store::Statement set = catalog.prepare(QStringLiteral("SELECT SetCount, SetNumber FROM SetTable WHERE rowid=?1"));
-        set.bind(1, setId);
-        if (set.next()) {
-            m_setCount = set.toInt(0);
-            m_setNumber = set.toInt(1);
-        }
-    }
-    // Owned figures are skipped here rather than listed in the query: a collection
-    // of thousands would make an IN list that costs more than the rows it removes.
-    const QString sql = QStringLiteral(
-        "SELECT FigureName, rowid, ArmyID, SetID, TypeID, ItemTypeIndex, FigureCost, HistoryYear, Availability, Speed, "
-        "DefFront, DefRear, AT1, AT2, AT3, AI1, AI2, AI3, SAList FROM FigureTable WHERE SetID=?1 ORDER BY ItemTypeIndex ASC");
-    store::Statement st = catalog.prepare(sql);
-    st.bind(1, setId);
-    while (st.next()) {
-        if (owned.contains(st.integer(1)))
-            continue;
-        Row r;
-        FigureChoice &f = r.fig;
-        f.name = KelvoPictureStuff::B64ToString(st.text(0));
-        f.figureId = st.integer(1);
-        f.armyId = st.integer(2);
-        f.setId = st.integer(3);
-        f.typeId = st.integer(4);
-        f.setBase = st.toInt(5);
-        f.cost = st.toInt(6);
-        f.year = st.toInt(7);
-        f.availability = st.toInt(8);
-        f.speed = st.text(9);
-        f.defFront = st.toInt(10);
-        f.defRear = st.toInt(11);
-        f.at1 = st.text(12);
-        f.at2 = st.text(13);
-        f.at3 = st.text(14);
-        f.ai1 = st.text(15);
-        f.ai2 = st.text(16);
-        f.ai3 = st.text(17);
-        f.saList = st.text(18);
-        f.setCount = m_setCount;
-        m_rows.append(std::move(r));
-    }
+    m_setNumber = read.setNumber;
+    m_setCount = read.setCount;
+    m_rows.reserve(read.figures.size());
+    for (FigureChoice &f : read.figures)
+        m_rows.append(Row{std::move(f)});
     endResetModel();
 }
 
