@@ -1,0 +1,131 @@
+#include "ScenarioListModel.h"
+
+#include "collection/Collection.h"
+#include "common/ListRoles.h"
+#include "store/Database.h"
+#include "store/KelvoPictureStuff.h"
+#include "store/Statement.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace zorv::collection {
+
+namespace {
+
+int compareNoCase(const QString &a, const QString &b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c : a.compare(b);
+}
+
+} // namespace
+
+ScenarioListModel::ScenarioListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+QDate ScenarioListModel::parseDate(const QString &stored) {
+    const QString t = stored.trimmed();
+    QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    return d;
+}
+
+bool ScenarioListModel::load(store::Database &db) {
+    beginResetModel();
+    m_rows.clear();
+    store::Statement st = db.prepare(QStringLiteral(
+        "SELECT OpName, Year, ScenarioDate, Creator, rowid, AxisSetup, AlliedSetup FROM ScenarioTable ORDER BY ScenarioDate"));
+    while (st.next()) {
+        Row r;
+        r.name = KelvoPictureStuff::B64ToString(st.text(0));
+        r.year = st.text(1);
+        r.date = parseDate(st.text(2));
+        r.creator = KelvoPictureStuff::B64ToString(st.text(3));
+        r.rowid = st.integer(4);
+        r.axisSetup = st.toInt(5);
+        r.alliedSetup = st.toInt(6);
+        m_rows.append(r);
+    }
+    endResetModel();
+    return st.isValid() && st.error().ok();
+}
+
+bool ScenarioListModel::canGenerateBattleSet(int row) const {
+    return row >= 0 && row < m_rows.size() && (m_rows[row].axisSetup < 2 || m_rows[row].alliedSetup < 2);
+}
+
+int ScenarioListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ScenarioListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant ScenarioListModel::cellTag(const Row &r, int column) const {
+    switch (column) {
+    case 0: return QString::number(r.rowid);
+    case 1: return r.axisSetup < 2 || r.alliedSetup < 2 ? QVariant(1) : QVariant();
+    case 2: return r.axisSetup;
+    case 3: return r.alliedSetup;
+    case 4: return r.date;
+    }
+    return {};
+}
+
+QVariant ScenarioListModel::data(const QModelIndex &index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &r = m_rows[index.row()];
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case ScenarioName: return r.name;
+        case Year: return r.year;
+        case Date: return r.date.isValid() ? QLocale::system().toString(r.date, QLocale::LongFormat) : QString();
+        case CreatedBy: return r.creator;
+        }
+        return {};
+    }
+    if (role == CellTagRole)
+        return cellTag(r, index.column());
+    if (role >= TagRole && role < TagRole + 100 && index.column() == 0)
+        return cellTag(r, role - TagRole);
+    return {};
+}
+
+QVariant ScenarioListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *const headings[] = {"Scenario Name", "Year", "Date", "Created By"};
+    return section >= 0 && section < ColumnCount ? QVariant(QString::fromLatin1(headings[section])) : QVariant();
+}
+
+bool ScenarioListModel::lessThan(const Row &a, const Row &b, int column) {
+    switch (column) {
+    case ScenarioName: return compareNoCase(a.name, b.name) < 0;
+    case Year: return Collection::countValue(a.year) < Collection::countValue(b.year);
+    case Date: return a.date < b.date;
+    case CreatedBy: return compareNoCase(a.creator, b.creator) < 0;
+    }
+    return false;
+}
+
+void ScenarioListModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= ColumnCount)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<qint64> ids;
+    for (const QModelIndex &i : before)
+        ids << m_rows[i.row()].rowid;
+    // Stable: rows that compare equal keep their order.
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const Row &a, const Row &b) { return lessThan(a, b, column); });
+    else
+        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const Row &a, const Row &b) { return lessThan(b, a, column); });
+    QModelIndexList after;
+    for (int k = 0; k < before.size(); ++k) {
+        int row = 0;
+        while (row < m_rows.size() && m_rows[row].rowid != ids[k])
+            ++row;
+        after << index(row, before[k].column());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+} // namespace zorv::collection

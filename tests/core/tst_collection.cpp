@@ -1,0 +1,435 @@
+// The collection roster: adding from the catalog, counts, the battle set guard,
+// disbanding, ranking, Fix Cards, and the roster and figure list models.
+#include "fixtures/FixtureDb.h"
+
+#include "collection/Collection.h"
+#include "collection/FigListModel.h"
+#include "collection/FigListRows.h"
+#include "common/ArmyLogoCache.h"
+#include "common/FigureListModel.h"
+#include "collection/RosterModel.h"
+#include "common/ListRoles.h"
+#include "store/KelvoPictureStuff.h"
+
+#include <QAbstractItemModelTester>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zorv;
+using namespace zorv::collection;
+using store::Database;
+using store::Statement;
+namespace K = zorv::KelvoPictureStuff;
+
+namespace {
+
+FigureChoice choice(qint64 figure, qint64 army, qint64 set, qint64 type, const QString &name) {
+    FigureChoice f;
+    f.figureId = figure;
+    f.armyId = army;
+    f.setId = set;
+    f.typeId = type;
+    f.name = name;
+    return f;
+}
+
+qint64 scalar(Database &db, const QString &sql) {
+    Statement st = db.prepare(sql);
+    return st.next() ? st.integer(0) : -1;
+}
+
+QString text(Database &db, const QString &sql) {
+    Statement st = db.prepare(sql);
+    return st.next() ? st.text(0) : QString("<none>");
+}
+
+} // namespace
+
+class TestCollection : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    Database m_catalog;
+    Database m_db;
+    int m_counter = 0;
+
+    // A fresh player database for each test.
+    void freshPlayer() {
+        m_db.close();
+        const QString file = fixture::makePlayer(QDir(m_dir.path()), QString("p%1.pdb").arg(++m_counter), "1.0.12");
+        QVERIFY(m_db.open(file));
+    }
+
+    qint64 addFigure(qint64 setId, qint64 figureId, int pieces) {
+        FigListModel figs;
+        figs.load(m_catalog, setId);
+        for (int i = 0; i < figs.rowCount(); ++i)
+            if (figs.figure(i).figureId == figureId)
+                return Collection::AddOneUnit(m_db, m_catalog, figs.figure(i), pieces, figs.setNumber().value_or(0));
+        return 0;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        const QString cat = fixture::makeCatalog(QDir(m_dir.path()));
+        QVERIFY(!cat.isEmpty());
+        QVERIFY(m_catalog.open(cat));
+    }
+    void init() { freshPlayer(); }
+
+    void addingCopiesTheCatalogRow() {
+        const qint64 rowid = addFigure(1, 12, 3);
+        QVERIFY(rowid > 0);
+        Statement st = m_db.prepare(
+            "SELECT FigureID, IsAxis, Name, Cost, Year, Pieces, Availability, FigurePicture, ArmyID, ArmyNameLong, "
+            "ArmyNameShort, ArmyPicture, ArmyPicMask, SetID, SetName, SetBase, SetIndex, SetNumber, TypeID, UnitType, "
+            "UnitComment, IsForSale, UnitPrice, ArmySortField, Ranking, IsNeutral FROM UnitsTable WHERE rowid=" +
+            QString::number(rowid));
+        QVERIFY(st.next());
+        QCOMPARE(st.integer(0), 12);
+        QCOMPARE(st.integer(1), 1);
+        QCOMPARE(K::B64ToString(st.text(2)), QString("Panzer IV"));
+        QCOMPARE(st.integer(3), 20);
+        QCOMPARE(st.integer(4), 1942);
+        QCOMPARE(st.integer(5), 3);
+        QCOMPARE(st.integer(6), 1);
+        QCOMPARE(st.text(7), QString("RklHMTI="));
+        QCOMPARE(st.integer(8), 1);
+        QCOMPARE(st.text(9), QString("UmVpY2g="));
+        QCOMPARE(st.text(10), QString("UkU="));
+        QCOMPARE(st.text(11), QString("TkVXUElDMQ=="));
+        QCOMPARE(st.text(12), QString("TkVXTUFTSzE="));
+        QCOMPARE(st.integer(13), 1);
+        QCOMPARE(st.text(14), QString("QmFzZSBTZXQ="));
+        QCOMPARE(st.integer(15), 12); // figure 12 of a 60-figure set
+        QCOMPARE(st.integer(16), 60);
+        QCOMPARE(st.integer(17), 3);
+        QCOMPARE(st.integer(18), 1);
+        QCOMPARE(st.text(19), QString("VGFuaw=="));
+        QVERIFY(st.isNull(20));
+        QCOMPARE(st.integer(21), 0);
+        QVERIFY(st.isNull(22));
+        QCOMPARE(st.text(23), QString("RE"));
+        QVERIFY(st.isNull(24));
+        QCOMPARE(st.integer(25), 0);
+        QVERIFY(Collection::HasThisFigure(m_db, 12));
+        QVERIFY(!Collection::HasThisFigure(m_db, 13));
+    }
+
+    void missingCatalogRowsLeaveColumnsEmpty() {
+        FigureChoice ghost;
+        ghost.figureId = 4242;
+        ghost.armyId = 77;
+        ghost.setId = 88;
+        ghost.typeId = 99;
+        ghost.name = "  Ghost  ";
+        const qint64 rowid = Collection::AddOneUnit(m_db, m_catalog, ghost, 1, 0);
+        QVERIFY(rowid > 0);
+        QCOMPARE(K::B64ToString(text(m_db, "SELECT Name FROM UnitsTable")), QString("Ghost"));
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitsTable WHERE ArmyNameLong IS NULL AND SetName IS NULL "
+                              "AND UnitType IS NULL AND FigurePicture IS NULL AND IsAxis IS NULL"), 1);
+        // The roster still lists it.
+        RosterModel roster;
+        QVERIFY(roster.load(m_db));
+        QCOMPARE(roster.rowCount(), 1);
+        QCOMPARE(roster.index(0, 0).data().toString(), QString());
+    }
+
+    void validateAdds_data() {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<qint64>("figure");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("ok") << true << qint64(13) << "1" << true;
+        QTest::newRow("no selection") << false << qint64(13) << "1" << false;
+        QTest::newRow("empty count") << true << qint64(13) << "" << false;
+        QTest::newRow("zero") << true << qint64(13) << "0" << false;
+        QTest::newRow("no digits") << true << qint64(13) << "ab" << false;
+        QTest::newRow("leading digits") << true << qint64(13) << "2x" << true;
+        QTest::newRow("owned") << true << qint64(12) << "1" << false;
+    }
+    void validateAdds() {
+        QFETCH(bool, chosen);
+        QFETCH(qint64, figure);
+        QFETCH(QString, count);
+        QFETCH(bool, enabled);
+        QVERIFY(addFigure(1, 12, 1) > 0);
+        FigureChoice f;
+        f.figureId = figure;
+        QCOMPARE(Collection::ValidateAdds(m_db, chosen ? &f : nullptr, count), enabled);
+    }
+
+    void rosterRowsTagsAndIgnoreList() {
+        QVERIFY(addFigure(1, 12, 2) > 0);
+        const qint64 jeep = addFigure(2, 177, 1);
+        QVERIFY(jeep > 0);
+        m_db.execute("UPDATE UnitsTable SET Ranking=NULL");
+        RosterModel roster;
+        QAbstractItemModelTester tester(&roster, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(roster.load(m_db));
+        QCOMPARE(roster.rowCount(), 2);
+        QCOMPARE(roster.ignoreList(), QString("12,177")); // SetName order: Base Set, Second Set
+        // Sorted by Country: RE before UN.
+        QCOMPARE(roster.index(0, 0).data().toString(), QString("RE"));
+        QCOMPARE(roster.index(0, 1).data().toString(), QString("Panzer IV"));
+        QCOMPARE(roster.index(0, 2).data().toString(), QString("Base Set 12/60"));
+        QCOMPARE(roster.index(0, 3).data().toString(), QString("20"));
+        QCOMPARE(roster.index(0, 5).data().toString(), QString("2"));
+        QCOMPARE(roster.index(0, 6).data().toString(), QString("0"));
+        QCOMPARE(roster.index(1, 0).data(CellTagRole).toLongLong(), jeep);
+        QCOMPARE(roster.index(1, 0).data(TagRole).toLongLong(), jeep);
+        QCOMPARE(roster.index(0, 1).data(CellTagRole).toInt(), 60);
+        QCOMPARE(roster.index(0, 2).data(CellTagRole).toInt(), 12);
+        QCOMPARE(roster.index(0, 0).data(TagRole + 8).toString(), QString("Reich"));
+        QCOMPARE(roster.index(0, 0).data(TagRole + 9).toString(), QString("Uncommon"));
+        QCOMPARE(roster.index(0, 0).data(TagRole + 11).toInt(), 3);
+        QCOMPARE(roster.index(0, 0).data(TagRole + 17).toInt(), 12);
+        QCOMPARE(roster.index(0, 0).data(ArmyIdRole).toLongLong(), 1);
+        QCOMPARE(roster.index(0, 0).data(ArmyPictureRole).toString(), QString("TkVXUElDMQ=="));
+        QVERIFY(!roster.index(0, 0).data(Qt::DecorationRole).isValid());
+        QCOMPARE(roster.headerData(2, Qt::Horizontal).toString(), QString("Set Information"));
+        int calls = 0;
+        roster.setLogoProvider([&](qint64 army, const QString &, const QString &) {
+            ++calls;
+            QImage img(16, 16, QImage::Format_ARGB32);
+            img.fill(army == 1 ? Qt::red : Qt::blue);
+            return img;
+        });
+        QCOMPARE(roster.index(0, 0).data(Qt::DecorationRole).value<QImage>().pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(calls, 1);
+    }
+
+    void rosterSortRules() {
+        RosterRow a, b, c;
+        a.name = "alpha"; a.cost = 10; a.setNumber = 2; a.setBase = 30; a.setInformation = "Z 30/60";
+        b.name = "Beta"; b.cost = 10; b.setNumber = 10; b.setBase = 2; b.setInformation = "A 2/60";
+        c.name = "gamma"; c.cost = 5; c.setNumber = 2; c.setBase = 4; c.setInformation = "Z 4/60";
+        QList<RosterRow> rows{b, a, c};
+        // Set information: set number, then number in the set, never the text.
+        std::stable_sort(rows.begin(), rows.end(), [](auto &x, auto &y) { return RosterModel::lessThan(x, y, 2); });
+        QCOMPARE(rows[0].name, QString("gamma"));
+        QCOMPARE(rows[1].name, QString("alpha"));
+        QCOMPARE(rows[2].name, QString("Beta"));
+        // Cost: equal costs by name regardless of case.
+        std::stable_sort(rows.begin(), rows.end(), [](auto &x, auto &y) { return RosterModel::lessThan(x, y, 3); });
+        QCOMPARE(rows[0].name, QString("gamma"));
+        QCOMPARE(rows[1].name, QString("alpha"));
+        QCOMPARE(rows[2].name, QString("Beta"));
+        // Every column is a strict weak ordering: irreflexive and asymmetric.
+        for (int col = 0; col < RosterModel::ColumnCount; ++col)
+            for (const auto &x : rows) {
+                QVERIFY(!RosterModel::lessThan(x, x, col));
+                for (const auto &y : rows)
+                    QVERIFY(!(RosterModel::lessThan(x, y, col) && RosterModel::lessThan(y, x, col)));
+            }
+    }
+
+    void sortingTheModelKeepsSelection() {
+        addFigure(1, 12, 1);
+        addFigure(1, 13, 4);
+        addFigure(1, 14, 2);
+        RosterModel roster;
+        QAbstractItemModelTester tester(&roster, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        roster.load(m_db);
+        QPersistentModelIndex jeep = roster.index(roster.rowOfUnit(3), 1);
+        roster.sort(RosterModel::Count, Qt::DescendingOrder);
+        QCOMPARE(roster.index(0, 5).data().toString(), QString("4"));
+        QCOMPARE(roster.index(2, 5).data().toString(), QString("1"));
+        QCOMPARE(jeep.data().toString(), QString("Jeep"));
+        // A reload keeps the sort the user chose.
+        roster.load(m_db);
+        QCOMPARE(roster.sortColumn(), int(RosterModel::Count));
+        QCOMPARE(roster.index(0, 5).data().toString(), QString("4"));
+    }
+
+    void countsAndTheBattleSetGuard() {
+        const qint64 unit = addFigure(1, 13, 3);
+        QVERIFY(Collection::SetPieces(m_db, unit, 4));
+        QCOMPARE(scalar(m_db, "SELECT Pieces FROM UnitsTable"), 4);
+        QVERIFY(Collection::SetPieces(m_db, unit, 3));
+        m_db.execute("INSERT INTO BattleSetsTable (IsAxis, Name) VALUES (0, 'WmVicmE=')"); // Zebra
+        m_db.execute("INSERT INTO BattleSetsTable (IsAxis, Name) VALUES (0, 'QWxwaGE=')"); // Alpha
+        m_db.execute(QString("INSERT INTO BattleUnitsTable VALUES (1, %1, 2)").arg(unit));
+        QString names;
+        // Owned 3, held 2: down to 2 is allowed, down to 1 is not.
+        QVERIFY(Collection::ValidateAgainstBattleSets(m_db, unit, 3, &names));
+        QVERIFY(names.isEmpty());
+        QVERIFY(!Collection::ValidateAgainstBattleSets(m_db, unit, 2, &names));
+        QCOMPARE(names, QString("Zebra"));
+        m_db.execute(QString("INSERT INTO BattleUnitsTable VALUES (2, %1, 1)").arg(unit));
+        QVERIFY(!Collection::ValidateAgainstBattleSets(m_db, unit, 1, &names));
+        QCOMPARE(names, QString("Alpha, Zebra"));
+        QCOMPARE(Collection::belongsToBattleSetExplanation(names),
+                 QString("This figuren is a member of BattleSet 'Alpha, Zebra'"));
+    }
+
+    void disbandDeletesUnitStatsAndAbilities() {
+        const qint64 keep = addFigure(1, 12, 1);
+        const qint64 gone = addFigure(1, 13, 1);
+        for (qint64 id : {keep, gone}) {
+            m_db.execute(QString("INSERT INTO UnitStatsTable (FigureID, Speed) VALUES (%1, '4')").arg(id));
+            m_db.execute(QString("INSERT INTO SATable (FigureID, Header) VALUES (%1, 'QQ==')").arg(id));
+        }
+        QVERIFY(Collection::RemoveUnit(m_db, gone));
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitsTable"), 1);
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitStatsTable"), 1);
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM SATable"), 1);
+        QCOMPARE(scalar(m_db, "SELECT FigureID FROM SATable"), keep);
+    }
+
+    void disbandIsAllOrNothing() {
+        const qint64 unit = addFigure(1, 13, 1);
+        m_db.execute("DROP TABLE SATable"); // the last delete fails
+        QVERIFY(!Collection::RemoveUnit(m_db, unit));
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitsTable"), 1);
+    }
+
+    void ranking_data() {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0") << 0 << "x";
+        QTest::newRow("1") << 1 << "*";
+        QTest::newRow("3") << 3 << "***";
+        QTest::newRow("5") << 5 << "*****";
+    }
+    void ranking() {
+        QFETCH(int, rank);
+        QFETCH(QString, shown);
+        const qint64 unit = addFigure(1, 13, 1);
+        QVERIFY(Collection::UpdateRanking(m_db, unit, rank));
+        QCOMPARE(scalar(m_db, "SELECT Ranking FROM UnitsTable"), rank);
+        QCOMPARE(Collection::RankText(rank), shown);
+    }
+
+    void fixCardsRecopiesCatalogValues() {
+        const qint64 unit = addFigure(1, 12, 1);
+        const qint64 ghost = Collection::AddOneUnit(m_db, m_catalog, choice(4242, 55, 1, 1, "Ghost"), 1, 0);
+        m_db.execute("UPDATE UnitsTable SET Name='T2xk', Cost=1, Year=1, FigurePicture='x', SetBase=99, "
+                     "ArmyPicture='y', ArmyPicMask='z', ArmyNameLong='w'");
+        QVERIFY(Collection::FixCards(m_db, m_catalog));
+        Statement st = m_db.prepare("SELECT Name, Cost, Year, FigurePicture, SetBase, ArmyPicture, ArmyPicMask, "
+                                    "ArmyNameLong FROM UnitsTable WHERE rowid=" + QString::number(unit));
+        QVERIFY(st.next());
+        QCOMPARE(st.text(0), QString("UGFuemVyIElW"));
+        QCOMPARE(st.integer(1), 20);
+        QCOMPARE(st.integer(2), 1942);
+        QCOMPARE(st.text(3), QString("RklHMTI="));
+        QCOMPARE(st.integer(4), 12);
+        QCOMPARE(st.text(5), QString("TkVXUElDMQ=="));
+        QCOMPARE(st.text(6), QString("TkVXTUFTSzE="));
+        QCOMPARE(st.text(7), QString("w")); // army names are not refreshed
+        // The unit without catalog rows keeps what it had.
+        QCOMPARE(text(m_db, "SELECT Name FROM UnitsTable WHERE rowid=" + QString::number(ghost)), QString("T2xk"));
+        QCOMPARE(text(m_db, "SELECT ArmyPicture FROM UnitsTable WHERE rowid=" + QString::number(ghost)), QString("y"));
+    }
+
+    void figListOmitsOwnedFiguresAndFinishesRowsLazily() {
+        FigListModel figs;
+        QAbstractItemModelTester tester(&figs, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        figs.load(m_catalog, 1);
+        QCOMPARE(figs.rowCount(), 3);
+        QCOMPARE(figs.setNumber().value_or(-1), 3);
+        // Ordered by number in the set: Jeep (2), Panzer IV (12), Rifle Squad (13).
+        QCOMPARE(figs.index(0).data().toString(), QString("Jeep"));
+        QCOMPARE(figs.index(1).data(TagRole + 0).toLongLong(), 12);
+        QCOMPARE(figs.index(1).data(TagRole + 1).toInt(), -1);
+        QCOMPARE(figs.index(1).data(TagRole + 9).toInt(), 60);
+        QCOMPARE(figs.index(1).data(TagRole + 10).toInt(), 20);
+        QCOMPARE(figs.index(1).data(TagRole + 15).toString(), QString("6"));
+        QCOMPARE(figs.index(1).data(TagRole + 16).toString(), QString(""));
+        QCOMPARE(figs.index(1).data(TagRole + 18).toString(), QString("10"));
+        QCOMPARE(figs.index(1).data(TagRole + 21).toString(), QString("2, 1"));
+        QCOMPARE(figs.index(1).data(TagRole + 22).toString(), QString("4"));
+        QCOMPARE(figs.index(1).data(TagRole + 7).toString(), QString("Reich"));
+        QCOMPARE(figs.index(1).data(TagRole + 1).toInt(), 1);
+        QCOMPARE(figs.index(1).data(TagRole + 5).toBool(), true);
+        QCOMPARE(figs.index(0).data(TagRole + 1).toInt(), -1);
+        QCOMPARE(figs.headerData(0, Qt::Horizontal).toString(), QString("Available figures not in collection"));
+
+        addFigure(1, 12, 1);
+        RosterModel roster;
+        roster.load(m_db);
+        figs.load(m_catalog, 1, roster.ignoreList());
+        QCOMPARE(figs.rowCount(), 2);
+        QCOMPARE(figs.rowOfNumber(12), -1);
+        // A set without its SetTable row lists its figures with a count of 0.
+        figs.load(m_catalog, 5);
+        QCOMPARE(figs.rowCount(), 0);
+        QVERIFY(!figs.setNumber().has_value());
+    }
+
+    // The same rows for the shared figure list widget, finished by its model on paint.
+    void rowsForTheSharedFigureList() {
+        const FigListLoad read = readFigList(m_catalog, 1, QSet<qint64>{13});
+        QCOMPARE(read.figures.size(), 2);
+        QCOMPARE(read.setCount, 60);
+        FigureListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ArmyLogoCache cache;
+        model.setCatalog(&m_catalog);
+        model.setLogoCache(&cache);
+        model.setRows(figureRows(read.figures));
+        const QModelIndex panzer = model.index(1);
+        QCOMPARE(panzer.data().toString(), QString("Panzer IV"));
+        QCOMPARE(panzer.data(TagRole + 1).toInt(), -1);
+        QCOMPARE(panzer.data(TagRole + 9).toInt(), 60);
+        QCOMPARE(panzer.data(TagRole + 18).toString(), QString("10"));
+        QCOMPARE(panzer.data(TagRole + 22).toString(), QString("4"));
+        model.FinalizeRowLoader(1);
+        QCOMPARE(panzer.data(TagRole + 7).toString(), QString("Reich"));
+        const FigureChoice back = figureFromRow(model.rowAt(1));
+        QCOMPARE(back.figureId, 12);
+        QCOMPARE(back.setCount, 60);
+        QCOMPARE(back.ai2, QString(""));
+        QCOMPARE(back.saList, QString("2, 1"));
+        QVERIFY(Collection::AddOneUnit(m_db, m_catalog, back, 1, read.setNumber.value_or(0)) > 0);
+        QCOMPARE(scalar(m_db, "SELECT SetBase FROM UnitsTable"), 12);
+
+        // The roster's small logos come from the cache, built once per army.
+        RosterModel roster;
+        roster.setLogoProvider(smallLogoProvider(cache));
+        roster.load(m_db);
+        QVERIFY(cache.GetSmallPicture(1).isNull());
+        roster.index(0, 0).data(Qt::DecorationRole);
+        QCOMPARE(cache.smallPictures().size(), 1);
+        roster.index(0, 0).data(Qt::DecorationRole);
+        QCOMPARE(cache.smallPictures().size(), 1);
+    }
+
+    void seekCard_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("row");
+        QTest::newRow("listed") << "13" << 2;
+        QTest::newRow("owned") << "12" << -1;
+        QTest::newRow("zero") << "0" << -2;
+        QTest::newRow("empty") << "" << -2;
+        QTest::newRow("three digits") << "100" << -2;
+    }
+    void seekCard() {
+        QFETCH(QString, typed);
+        QFETCH(int, row);
+        FigListModel figs;
+        figs.load(m_catalog, 1, "12");
+        QCOMPARE(figs.rowCount(), 2);
+        const int found = Collection::SeekCard(figs, typed);
+        QCOMPARE(found, row == 2 ? 1 : row);
+    }
+
+    void readOnlyDatabaseRefusesChanges() {
+        const qint64 unit = addFigure(1, 13, 1);
+        const QString file = m_db.path();
+        m_db.close();
+        const QByteArray before = fixture::fileHash(file);
+        Database ro;
+        QVERIFY(ro.open(file, Database::OpenMode::ReadOnly));
+        QVERIFY(!Collection::SetPieces(ro, unit, 5));
+        QVERIFY(!Collection::RemoveUnit(ro, unit));
+        QCOMPARE(Collection::AddOneUnit(ro, m_catalog, choice(14, 2, 1, 1, "Jeep"), 1, 3), 0);
+        ro.close();
+        QCOMPARE(fixture::fileHash(file), before);
+        QVERIFY(m_db.open(file));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCollection)
+#include "tst_collection.moc"

@@ -1,0 +1,303 @@
+// Upgrading player databases written by older versions.
+#include "fixtures/FixtureDb.h"
+
+#include "app/Version.h"
+#include "store/KelvoPictureStuff.h"
+#include "store/Transaction.h"
+#include "store/upgrade/DBUpdateModules.h"
+#include "store/upgrade/PlayerDBUpgrade.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zorv::store;
+using Check = PlayerDBUpgrade::Check;
+
+namespace {
+
+QString scriptForEntry(int entry) {
+    switch (entry) {
+    case 16:
+        return "player_1.0b2.sql";
+    case 17:
+    case 18:
+        return "player_1.0fc6.sql";
+    case 19:
+    case 20:
+        return "player_1.0.1b1.sql";
+    default:
+        return "player_1.0.2.sql";
+    }
+}
+
+QString storedVersion(Database &db) {
+    Statement st = db.prepare("SELECT ProgramVersion FROM PlayerInfoTable");
+    return st.next() ? st.text(0) : QString("<none>");
+}
+
+QVariant unitValue(Database &db, qint64 rowid, const QString &column) {
+    Statement st = db.prepare(QString("SELECT %1 FROM UnitsTable WHERE rowid=%2").arg(column).arg(rowid));
+    return st.next() ? st.value(0) : QVariant();
+}
+
+} // namespace
+
+class TestUpgrade : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_catalogFile;
+    Database m_catalog;
+
+    QStringList currentShape() {
+        const QString file = fixture::makePlayer(QDir(m_dir.path()), "current.pdb");
+        Database db;
+        db.open(file);
+        db.execute(DBUpdateModules::formationSetsCommentsStatement());
+        return fixture::shapeOf(db);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_catalogFile = fixture::makeCatalog(QDir(m_dir.path()));
+        QVERIFY(!m_catalogFile.isEmpty());
+        QVERIFY(m_catalog.open(m_catalogFile, Database::OpenMode::ReadOnly));
+    }
+
+    void versionTable_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("1.0d8") << "1.0d8" << -1 << 0;
+        QTest::newRow("1.0b1f2") << "1.0b1f2" << -1 << 0;
+        QTest::newRow("1.0b2") << "1.0b2" << 16 << 12;
+        QTest::newRow("1.0 fc5a") << "1.0 fc5a" << 16 << 12;
+        QTest::newRow("1.0 fc6") << "1.0 fc6" << 17 << 5;
+        QTest::newRow("1.0 fc7") << "1.0 fc7" << 18 << 4;
+        QTest::newRow("1.0.1 b1") << "1.0.1 b1" << 19 << 3;
+        QTest::newRow("1.0.1 fc3") << "1.0.1 fc3" << 20 << 2;
+        QTest::newRow("1.0.3") << "1.0.3" << 21 << 1;
+        QTest::newRow("current") << zorv::Version::shortVersion() << 0 << 0;
+        QTest::newRow("newer") << "2.5" << 0 << 0;
+        QTest::newRow("case differs") << "1.0B2" << 0 << 0;
+    }
+    void versionTable() {
+        QFETCH(QString, version);
+        QFETCH(int, entry);
+        QFETCH(int, steps);
+        QCOMPARE(DBUpdateModules::entryForVersion(version), entry);
+        QCOMPARE(DBUpdateModules::stepsForEntry(entry).size(), steps);
+        if (steps)
+            QCOMPARE(QString(DBUpdateModules::stepsForEntry(entry).last().name), QString("Do21FixUpdate"));
+    }
+
+    void backupName() {
+        QCOMPARE(QFileInfo(PlayerDBUpgrade::backupFileName("/x/Collection.pdb", "1.0.2")).fileName(),
+                 QString("Collection_1.0.2.pdb"));
+        QCOMPARE(QFileInfo(PlayerDBUpgrade::backupFileName("/x/Mine.pdb", "1.0 fc5")).fileName(),
+                 QString("Mine_1.0 fc5.pdb"));
+    }
+
+    // Every version that can be upgraded reaches the current structure, is stamped,
+    // keeps a backup of the file as it was, and needs nothing on the next opening.
+    void everyVersionUpgradesToCurrent_data() {
+        QTest::addColumn<QString>("version");
+        for (const char *v : {"1.0b2", "1.0b3", "1.0b4", "1.0b5", "1.0 fc1", "1.0 fc2", "1.0 fc3", "1.0 fc4",
+                              "1.0 fc5", "1.0 fc5a", "1.0 fc6", "1.0 fc7", "1.0.1 b1", "1.0.1 b2", "1.0.1 fc1",
+                              "1.0.1 fc2", "1.0.1 fc3", "1.0.2", "1.0.2a", "1.0.3"})
+            QTest::newRow(v) << QString(v);
+    }
+    void everyVersionUpgradesToCurrent() {
+        QFETCH(QString, version);
+        const int entry = DBUpdateModules::entryForVersion(version);
+        const QString file =
+            fixture::makeOldPlayer(QDir(m_dir.path()), "Old" + QString::number(entry) + ".pdb", scriptForEntry(entry), version);
+        QVERIFY(!file.isEmpty());
+        const QByteArray before = fixture::fileHash(file);
+        QFile::remove(PlayerDBUpgrade::backupFileName(file, version));
+
+        Database db;
+        QVERIFY(db.open(file));
+        const auto check = PlayerDBUpgrade::CheckVersion(db);
+        QCOMPARE(check.outcome, Check::NeedsUpgrade);
+        QCOMPARE(check.storedVersion, version);
+        QVERIFY(PlayerDBUpgrade::DoDBBackup(file, version));
+        PlayerDBUpgrade upgrade(db, m_catalog, check.entry);
+        QVERIFY(upgrade.runAll());
+        QCOMPARE(upgrade.stepsDone(), upgrade.stepCount());
+
+        QCOMPARE(fixture::shapeOf(db), currentShape());
+        QCOMPARE(storedVersion(db), zorv::Version::shortVersion());
+        QCOMPARE(PlayerDBUpgrade::CheckVersion(db).outcome, Check::UpToDate);
+        QCOMPARE(fixture::fileHash(PlayerDBUpgrade::backupFileName(file, version)), before);
+        // The player's own data survive.
+        QCOMPARE(unitValue(db, 1, "Pieces").toInt(), 2);
+        Statement sets = db.prepare("SELECT count(*) FROM BattleUnitsTable");
+        QVERIFY(sets.next());
+        QCOMPARE(sets.integer(0), 1);
+    }
+
+    void fullChainRefreshesCatalogCopies() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Chain.pdb", "player_1.0b2.sql", "1.0 fc5");
+        Database db;
+        QVERIFY(db.open(file));
+        PlayerDBUpgrade upgrade(db, m_catalog, 16);
+        QCOMPARE(upgrade.stepCount(), 12);
+        QStringList names;
+        while (!upgrade.atEnd()) {
+            names << upgrade.nextStepName();
+            QVERIFY(upgrade.runNextStep());
+        }
+        QCOMPARE(names.first(), QString("DoTenthFixUpdate"));
+        QCOMPARE(upgrade.stepsDone(), 12);
+        // Unit 1 held figure 198: swapped to 199 and renamed after the catalog's 199.
+        QCOMPARE(unitValue(db, 1, "FigureID").toInt(), 199);
+        QCOMPARE(unitValue(db, 1, "Name").toString(), QString("TW91bnRhaW4gR3Vu"));
+        QCOMPARE(unitValue(db, 1, "ArmyPicture").toString(), QString("TkVXUElDMQ=="));
+        QCOMPARE(unitValue(db, 1, "ArmyPicMask").toString(), QString("TkVXTUFTSzE="));
+        QCOMPARE(unitValue(db, 1, "SetNumber").toInt(), 1);
+        // The year was copied while the unit still held 198, before the swap.
+        QCOMPARE(unitValue(db, 1, "Year").toInt(), 1940);
+        // Unit 3: its army is gone from the catalog, so its logo stays; 176 became 177.
+        QCOMPARE(unitValue(db, 3, "ArmyPicture").toString(), QString("T0xEUElD"));
+        QCOMPARE(unitValue(db, 3, "FigureID").toInt(), 177);
+        // Unit 4: no catalog figure or set; the neutral flag comes from its army.
+        QCOMPARE(unitValue(db, 4, "Name").toString(), QString("T2xkIE5hbWU="));
+        QCOMPARE(unitValue(db, 4, "Year").toInt(), 1900);
+        QVERIFY(unitValue(db, 4, "SetNumber").isNull());
+        QCOMPARE(unitValue(db, 4, "IsNeutral").toInt(), 1);
+        QCOMPARE(unitValue(db, 2, "IsNeutral").toInt(), 0);
+        QVERIFY(db.tableExists("FormationSetsComments"));
+        // Nothing stamped until asked.
+        QCOMPARE(storedVersion(db), QString("1.0 fc5"));
+        QVERIFY(PlayerDBUpgrade::StampVersion(db));
+        QCOMPARE(storedVersion(db), zorv::Version::shortVersion());
+    }
+
+    void sortTextIsRebuiltFromHeaders() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Sort.pdb", "player_1.0fc6.sql", "1.0 fc6");
+        Database db;
+        QVERIFY(db.open(file));
+        DBUpdateModules::Do13FixUpdate(db, m_catalog);
+        Statement st = db.prepare("SELECT SortText FROM SATable");
+        QVERIFY(st.next());
+        QCOMPARE(st.text(0), QString("Blitz Fast"));
+    }
+
+    void runningTheChainTwiceIsHarmless() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Twice.pdb", "player_1.0.2.sql", "1.0.2");
+        Database db;
+        QVERIFY(db.open(file));
+        PlayerDBUpgrade first(db, m_catalog, 16);
+        QVERIFY(first.runAll());
+        const QStringList shape = fixture::shapeOf(db);
+        PlayerDBUpgrade second(db, m_catalog, 16);
+        QVERIFY(second.runAll());
+        QCOMPARE(fixture::shapeOf(db), shape);
+        QCOMPARE(shape, currentShape());
+    }
+
+    // A step that cannot commit stops the chain at the previous step's end, unstamped.
+    void interruptedChainStopsAtAStepBoundary() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Busy.pdb", "player_1.0b2.sql", "1.0b2");
+        Database db;
+        QVERIFY(db.open(file));
+        PlayerDBUpgrade upgrade(db, m_catalog, 16);
+        QVERIFY(upgrade.runNextStep());
+        QVERIFY(upgrade.runNextStep());
+        Database other;
+        QVERIFY(other.open(file));
+        QCOMPARE(other.execute("BEGIN IMMEDIATE"), 0);
+        QVERIFY(!upgrade.runNextStep());
+        QCOMPARE(upgrade.stepsDone(), 2);
+        other.execute("ROLLBACK");
+        QVERIFY(db.tableExists("ScenarioOpListTable"));
+        QVERIFY(!db.tableExists("TradingTable"));
+        QCOMPARE(storedVersion(db), QString("1.0b2"));
+        // The next attempt resumes where it stopped.
+        QVERIFY(upgrade.runAll());
+        QCOMPARE(fixture::shapeOf(db), currentShape());
+    }
+
+    void filesThatMustNotChange_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("newer version") << "9.9.9" << int(Check::UpToDate);
+        QTest::newRow("early test version") << "1.0a5" << int(Check::Refused);
+    }
+    void filesThatMustNotChange() {
+        QFETCH(QString, version);
+        QFETCH(int, outcome);
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Keep.pdb", "player_1.0.2.sql", version);
+        const QByteArray before = fixture::fileHash(file);
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            const auto check = PlayerDBUpgrade::CheckVersion(db);
+            QCOMPARE(int(check.outcome), outcome);
+            QCOMPARE(check.storedVersion, version);
+        }
+        QCOMPARE(fixture::fileHash(file), before);
+        QVERIFY(!QFileInfo::exists(PlayerDBUpgrade::backupFileName(file, version)));
+    }
+
+    void newAndDamagedDatabases() {
+        const QString fresh = fixture::makePlayer(QDir(m_dir.path()), "Fresh.pdb");
+        Database db;
+        QVERIFY(db.open(fresh));
+        QCOMPARE(PlayerDBUpgrade::CheckVersion(db).outcome, Check::NewDatabase);
+        db.close();
+
+        // A file cut short: either it does not open or its version cannot be read.
+        const QString whole = fixture::makeOldPlayer(QDir(m_dir.path()), "Whole.pdb", "player_1.0b2.sql", "1.0b2");
+        QFile f(whole);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        const QString cut = m_dir.filePath("Cut.pdb");
+        QFile c(cut);
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write(bytes.left(bytes.size() / 3));
+        c.close();
+        const QByteArray before = fixture::fileHash(cut);
+        Database damaged;
+        if (damaged.open(cut)) {
+            const auto check = PlayerDBUpgrade::CheckVersion(damaged);
+            QVERIFY(check.outcome == Check::Unreadable || check.outcome == Check::NewDatabase);
+        }
+        damaged.close();
+        QCOMPARE(fixture::fileHash(cut), before);
+    }
+
+    void readOnlyFileIsNotUpgraded() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Locked.pdb", "player_1.0b2.sql", "1.0b2");
+        const QByteArray before = fixture::fileHash(file);
+        Database db;
+        QVERIFY(db.open(file, Database::OpenMode::ReadOnly));
+        QCOMPARE(PlayerDBUpgrade::CheckVersion(db).outcome, Check::ReadOnly);
+        PlayerDBUpgrade upgrade(db, m_catalog, 16);
+        QVERIFY(!upgrade.runAll());
+        QCOMPARE(upgrade.stepsDone(), 0);
+        db.close();
+        QCOMPARE(fixture::fileHash(file), before);
+    }
+
+    void existingBackupIsKept() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Kept.pdb", "player_1.0b2.sql", "1.0b2");
+        const QString backup = PlayerDBUpgrade::backupFileName(file, "1.0b2");
+        QFile old(backup);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier backup");
+        old.close();
+        QVERIFY(PlayerDBUpgrade::DoDBBackup(file, "1.0b2"));
+        QFile kept(backup);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier backup"));
+        QString error;
+        QVERIFY(!PlayerDBUpgrade::DoDBBackup(m_dir.filePath("missing.pdb"), "1.0b2", &error));
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpgrade)
+#include "tst_upgrade.moc"
