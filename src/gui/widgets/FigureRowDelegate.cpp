@@ -19,7 +19,9 @@ QFont rowFont(bool bold) {
     return f;
 }
 
-QVariant tag(const QModelIndex &index, int n) { return index.data(TagRole + n); }
+QVariant tag(const QModelIndex &index, int n) {
+    return index.data(TagRole + n);
+}
 
 } // namespace
 
@@ -54,8 +56,8 @@ void FigureRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->drawText((cell.width() + 48) / 2 - boldMetrics.horizontalAdvance(name) / 2, 10, name);
 
     painter->setFont(plain);
-    painter->drawText(54, 24, tag(index, FigureRow::NumberTag).toString() + "/" +
-                                  tag(index, FigureRow::SetCountTag).toString());
+    painter->drawText(
+        54, 24, tag(index, FigureRow::NumberTag).toString() + "/" + tag(index, FigureRow::SetCountTag).toString());
     painter->drawText(54, 38, tag(index, FigureRow::ArmyNameTag).toString());
 
     painter->setFont(bold);

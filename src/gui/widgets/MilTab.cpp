@@ -21,8 +21,8 @@ MilTab::MilTab(QWidget *parent) : QWidget(parent) {
     next->setContext(Qt::WindowShortcut);
     connect(next, &QShortcut::activated, this, [this] { step(+1, true); });
     auto *previous = new QShortcut(this);
-    previous->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    previous->setKeys(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
     previous->setContext(Qt::WindowShortcut);
     connect(previous, &QShortcut::activated, this, [this] { step(-1, true); });
 }
@@ -85,7 +85,9 @@ QSize MilTab::sizeHint() const {
     return QSize((n - 1) * spacing() + TabObjects::Width, TabObjects::Top + TabObjects::Height + 4);
 }
 
-QSize MilTab::minimumSizeHint() const { return QSize(TabObjects::Width, TabObjects::Top + TabObjects::Height); }
+QSize MilTab::minimumSizeHint() const {
+    return QSize(TabObjects::Width, TabObjects::Top + TabObjects::Height);
+}
 
 void MilTab::paintEvent(QPaintEvent *) {
     QPainter p(this);
