@@ -25,7 +25,8 @@ QVariant tag(const QModelIndex &index, int n) {
 
 } // namespace
 
-FigureRowDelegate::FigureRowDelegate(FigureList *list) : QStyledItemDelegate(list), mList(list) {}
+FigureRowDelegate::FigureRowDelegate(FigureList *list)
+    : QStyledItemDelegate(list), mList(list), mBold(rowFont(true)), mPlain(rowFont(false)) {}
 
 void FigureRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
     if (!index.isValid() || index.column() != 0)
@@ -47,8 +48,8 @@ void FigureRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (!logo.isNull())
         painter->drawImage(QPoint(0, std::max(0, (cell.height() - logo.height()) / 2)), logo);
 
-    const QFont bold = rowFont(true);
-    const QFont plain = rowFont(false);
+    const QFont &bold = mBold;
+    const QFont &plain = mPlain;
     const QFontMetrics boldMetrics(bold);
 
     painter->setFont(bold);
