@@ -56,8 +56,8 @@ private slots:
         QImage logo(48, 48, QImage::Format_RGB32);
         logo.fill(Qt::darkGreen);
         for (int id : {1, 2}) {
-            store::Statement q = mCatalog.prepare(
-                "INSERT INTO ArmyTable (rowid, ArmyName, IsAxis, ArmyPicture) VALUES (?, ?, ?, ?)");
+            store::Statement q =
+                mCatalog.prepare("INSERT INTO ArmyTable (rowid, ArmyName, IsAxis, ArmyPicture) VALUES (?, ?, ?, ?)");
             q.bind(1, id).bind(2, KelvoPictureStuff::StringToB64(QString("Army %1").arg(id))).bind(3, id == 1);
             q.bind(4, KelvoPictureStuff::PictureToString(logo));
             QCOMPARE(q.exec(), 0);

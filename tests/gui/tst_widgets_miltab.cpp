@@ -169,6 +169,21 @@ private slots:
         QCOMPARE(f.strip->GetSelected(), 2);
     }
 
+    void aSecondStripCanLeaveTheWindowKeysToTheFirst() {
+        Fixture f;
+        auto *inner = new MilTab;
+        inner->AddTab("A");
+        inner->AddTab("B");
+        inner->setWindowShortcutsEnabled(false);
+        f.window.layout()->addWidget(inner);
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QTest::keyClick(f.field, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(f.raised(), QList<int>{1});
+        QCOMPARE(inner->GetSelected(), 0);
+    }
+
     void screenReadersSeeAPageTabList() {
         Fixture f;
         f.window.show();

@@ -25,7 +25,9 @@ void FigureListModel::appendRow(const FigureRow &row) {
     endInsertRows();
 }
 
-void FigureListModel::clear() { setRows({}); }
+void FigureListModel::clear() {
+    setRows({});
+}
 
 void FigureListModel::FinalizeRowLoader(int row) {
     if (row < 0 || row >= mRows.size() || !mRows.at(row).needsFinishing())
@@ -45,8 +47,8 @@ void FigureListModel::FinalizeRowLoader(int row) {
                 r.picture = cached;
             }
         } else {
-            store::Statement q = mCatalog->prepare(
-                "SELECT ArmyName, IsAxis, ArmyPicture, ArmyPicMask FROM ArmyTable WHERE rowid=" + id);
+            store::Statement q =
+                mCatalog->prepare("SELECT ArmyName, IsAxis, ArmyPicture, ArmyPicMask FROM ArmyTable WHERE rowid=" + id);
             if (q.next()) {
                 r.setTag(FigureRow::ArmyNameTag, KelvoPictureStuff::B64ToString(q.text(0)));
                 r.setTag(FigureRow::IsAxisTag, q.boolean(1));
@@ -63,7 +65,9 @@ void FigureListModel::FinalizeRowLoader(int row) {
     emit dataChanged(i, i);
 }
 
-int FigureListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(mRows.size()); }
+int FigureListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(mRows.size());
+}
 
 QVariant FigureListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -115,7 +119,9 @@ bool FigureListModel::removeRows(int row, int count, const QModelIndex &parent) 
     return true;
 }
 
-QStringList FigureListModel::mimeTypes() const { return mDragType.isEmpty() ? QStringList() : QStringList{mDragType}; }
+QStringList FigureListModel::mimeTypes() const {
+    return mDragType.isEmpty() ? QStringList() : QStringList{mDragType};
+}
 
 QMimeData *FigureListModel::mimeData(const QModelIndexList &indexes) const {
     if (mDragType.isEmpty() || indexes.isEmpty() || !indexes.first().isValid())

@@ -12,9 +12,13 @@ DragRectangle::DragRectangle(QWidget *parent) : QWidget(parent) {
     setMinimumWidth(4);
 }
 
-void DragRectangle::showEvent(QShowEvent *) { mStartLeft = x(); }
+void DragRectangle::showEvent(QShowEvent *) {
+    mStartLeft = x();
+}
 
-void DragRectangle::enterEvent(QEnterEvent *) { setCursor(Qt::SplitHCursor); }
+void DragRectangle::enterEvent(QEnterEvent *) {
+    setCursor(Qt::SplitHCursor);
+}
 
 void DragRectangle::leaveEvent(QEvent *) {
     if (!mPressed)
@@ -30,8 +34,8 @@ void DragRectangle::mousePressEvent(QMouseEvent *event) {
     mStartX = int(event->position().x());
     // The owner may have laid the bar out again since it opened.
     mStartLeft = x();
+    // The toolkit keeps sending the moves here until release, even outside the bar.
     setCursor(Qt::ClosedHandCursor);
-    grabMouse();
 }
 
 void DragRectangle::mouseMoveEvent(QMouseEvent *event) {
@@ -43,7 +47,6 @@ void DragRectangle::mouseReleaseEvent(QMouseEvent *) {
     if (!mPressed)
         return;
     mPressed = false;
-    releaseMouse();
     setCursor(Qt::ArrowCursor);
 }
 

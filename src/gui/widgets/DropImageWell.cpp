@@ -19,7 +19,9 @@ DropImageWell::DropImageWell(QWidget *parent) : QFrame(parent) {
     updateDescription();
 }
 
-void DropImageWell::SetPixSize(int size) { mPixSize = size; }
+void DropImageWell::SetPixSize(int size) {
+    mPixSize = size;
+}
 
 void DropImageWell::SetWideSize(int width, int height) {
     mWide = true;
@@ -46,8 +48,8 @@ bool DropImageWell::process(const QImage &picture) {
         beep();
         return false;
     }
-    const QImage out = mWide ? WellPicture::WidePicture(picture, mWidth, mHeight)
-                             : WellPicture::SquarePicture(picture, mPixSize);
+    const QImage out =
+        mWide ? WellPicture::WidePicture(picture, mWidth, mHeight) : WellPicture::SquarePicture(picture, mPixSize);
     if (out.isNull()) { // no usable target size was set
         beep();
         return false;
@@ -71,8 +73,8 @@ void DropImageWell::browse() {
     QStringList patterns;
     for (const QString &ext : std::as_const(mFileTypes))
         patterns << "*." + ext;
-    const QString file = mInteraction->openFile(this, tr("Choose a picture"),
-                                                tr("Pictures (%1)").arg(patterns.join(' ')));
+    const QString file =
+        mInteraction->openFile(this, tr("Choose a picture"), tr("Pictures (%1)").arg(patterns.join(' ')));
     if (!file.isEmpty())
         dropFile(file);
 }
@@ -98,7 +100,9 @@ void DropImageWell::beep() {
         QApplication::beep();
 }
 
-void DropImageWell::updateDescription() { setAccessibleDescription(mOutImage.isNull() ? tr("No picture") : tr("Picture")); }
+void DropImageWell::updateDescription() {
+    setAccessibleDescription(mOutImage.isNull() ? tr("No picture") : tr("Picture"));
+}
 
 QSize DropImageWell::sizeHint() const {
     const QSize target = targetSize();
@@ -122,7 +126,9 @@ void DropImageWell::dragEnterEvent(QDragEnterEvent *event) {
         event->acceptProposedAction();
 }
 
-void DropImageWell::dragMoveEvent(QDragMoveEvent *event) { event->acceptProposedAction(); }
+void DropImageWell::dragMoveEvent(QDragMoveEvent *event) {
+    event->acceptProposedAction();
+}
 
 void DropImageWell::dropEvent(QDropEvent *event) {
     const QMimeData *mime = event->mimeData();
@@ -153,7 +159,9 @@ void DropImageWell::paintEvent(QPaintEvent *event) {
     QPainter(this).drawImage(area.topLeft(), mDisplay);
 }
 
-void DropImageWell::mouseDoubleClickEvent(QMouseEvent *) { browse(); }
+void DropImageWell::mouseDoubleClickEvent(QMouseEvent *) {
+    browse();
+}
 
 void DropImageWell::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)

@@ -15,9 +15,13 @@ FigureList::FigureList(QWidget *parent) : QListView(parent), mModel(new FigureLi
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
-void FigureList::setCatalog(store::Database *catalog) { mModel->setCatalog(catalog); }
+void FigureList::setCatalog(store::Database *catalog) {
+    mModel->setCatalog(catalog);
+}
 
-void FigureList::setLogoCache(ArmyLogoCache *cache) { mModel->setLogoCache(cache); }
+void FigureList::setLogoCache(ArmyLogoCache *cache) {
+    mModel->setLogoCache(cache);
+}
 
 void FigureList::setRowHeight(int height) {
     mRowHeight = height;
@@ -31,6 +35,8 @@ void FigureList::setDragType(const QString &mimeType) {
     setDragDropMode(mimeType.isEmpty() ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragOnly);
 }
 
-void FigureList::FinalizeRowLoader(int row) { mModel->FinalizeRowLoader(row); }
+void FigureList::FinalizeRowLoader(int row) {
+    mModel->FinalizeRowLoader(row);
+}
 
 } // namespace zorv::gui

@@ -19,11 +19,14 @@ QFont rowFont(bool bold) {
     return f;
 }
 
-QVariant tag(const QModelIndex &index, int n) { return index.data(TagRole + n); }
+QVariant tag(const QModelIndex &index, int n) {
+    return index.data(TagRole + n);
+}
 
 } // namespace
 
-FigureRowDelegate::FigureRowDelegate(FigureList *list) : QStyledItemDelegate(list), mList(list) {}
+FigureRowDelegate::FigureRowDelegate(FigureList *list)
+    : QStyledItemDelegate(list), mList(list), mBold(rowFont(true)), mPlain(rowFont(false)) {}
 
 void FigureRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
     if (!index.isValid() || index.column() != 0)
@@ -45,8 +48,8 @@ void FigureRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (!logo.isNull())
         painter->drawImage(QPoint(0, std::max(0, (cell.height() - logo.height()) / 2)), logo);
 
-    const QFont bold = rowFont(true);
-    const QFont plain = rowFont(false);
+    const QFont &bold = mBold;
+    const QFont &plain = mPlain;
     const QFontMetrics boldMetrics(bold);
 
     painter->setFont(bold);
@@ -54,8 +57,8 @@ void FigureRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->drawText((cell.width() + 48) / 2 - boldMetrics.horizontalAdvance(name) / 2, 10, name);
 
     painter->setFont(plain);
-    painter->drawText(54, 24, tag(index, FigureRow::NumberTag).toString() + "/" +
-                                  tag(index, FigureRow::SetCountTag).toString());
+    painter->drawText(
+        54, 24, tag(index, FigureRow::NumberTag).toString() + "/" + tag(index, FigureRow::SetCountTag).toString());
     painter->drawText(54, 38, tag(index, FigureRow::ArmyNameTag).toString());
 
     painter->setFont(bold);

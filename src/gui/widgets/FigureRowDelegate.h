@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QStyledItemDelegate>
 
 namespace zorv::gui {
@@ -20,6 +21,9 @@ public:
 
 private:
     FigureList *mList;
+    // Made once: rows are drawn often while a long list scrolls.
+    QFont mBold;
+    QFont mPlain;
 };
 
 } // namespace zorv::gui

@@ -18,7 +18,9 @@ void HoDragRect::Setup(int lowestTop, int bottomMargin) {
     mStartTop = y();
 }
 
-void HoDragRect::enterEvent(QEnterEvent *) { setCursor(Qt::SplitVCursor); }
+void HoDragRect::enterEvent(QEnterEvent *) {
+    setCursor(Qt::SplitVCursor);
+}
 
 void HoDragRect::leaveEvent(QEvent *) {
     if (!mPressed)
@@ -33,8 +35,8 @@ void HoDragRect::mousePressEvent(QMouseEvent *event) {
     mPressed = true;
     mStartY = int(event->position().y());
     mStartTop = y();
+    // The toolkit keeps sending the moves here until release, even outside the bar.
     setCursor(Qt::ClosedHandCursor);
-    grabMouse();
 }
 
 void HoDragRect::mouseMoveEvent(QMouseEvent *event) {
@@ -46,7 +48,6 @@ void HoDragRect::mouseReleaseEvent(QMouseEvent *) {
     if (!mPressed)
         return;
     mPressed = false;
-    releaseMouse();
     setCursor(Qt::ArrowCursor);
 }
 

@@ -48,7 +48,9 @@ void ImageView::updateRanges() {
         mYScroll->setMaximum(std::max(0, mHeight - height() - 4));
 }
 
-void ImageView::resizeEvent(QResizeEvent *) { updateRanges(); }
+void ImageView::resizeEvent(QResizeEvent *) {
+    updateRanges();
+}
 
 void ImageView::paintEvent(QPaintEvent *) {
     QPainter p(this);

@@ -5,26 +5,29 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionFocusRect>
-#include <QStylePainter>
 
 #include <algorithm>
 
 namespace zorv::gui {
 
-MilTab::MilTab(QWidget *parent) : QWidget(parent) {
+MilTab::MilTab(QWidget *parent)
+    : QWidget(parent), mNextShortcut(new QShortcut(this)), mPreviousShortcut(new QShortcut(this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Switching pages from anywhere in the window, as in other tabbed windows.
-    auto *next = new QShortcut(this);
-    next->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab)});
-    next->setContext(Qt::WindowShortcut);
-    connect(next, &QShortcut::activated, this, [this] { step(+1, true); });
-    auto *previous = new QShortcut(this);
-    previous->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
-    previous->setContext(Qt::WindowShortcut);
-    connect(previous, &QShortcut::activated, this, [this] { step(-1, true); });
+    mNextShortcut->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    mNextShortcut->setContext(Qt::WindowShortcut);
+    connect(mNextShortcut, &QShortcut::activated, this, [this] { step(+1, true); });
+    mPreviousShortcut->setKeys(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    mPreviousShortcut->setContext(Qt::WindowShortcut);
+    connect(mPreviousShortcut, &QShortcut::activated, this, [this] { step(-1, true); });
+}
+
+void MilTab::setWindowShortcutsEnabled(bool on) {
+    mNextShortcut->setEnabled(on);
+    mPreviousShortcut->setEnabled(on);
 }
 
 void MilTab::AddTab(const QString &caption) {
@@ -85,7 +88,9 @@ QSize MilTab::sizeHint() const {
     return QSize((n - 1) * spacing() + TabObjects::Width, TabObjects::Top + TabObjects::Height + 4);
 }
 
-QSize MilTab::minimumSizeHint() const { return QSize(TabObjects::Width, TabObjects::Top + TabObjects::Height); }
+QSize MilTab::minimumSizeHint() const {
+    return QSize(TabObjects::Width, TabObjects::Top + TabObjects::Height);
+}
 
 void MilTab::paintEvent(QPaintEvent *) {
     QPainter p(this);

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QShortcut;
+
 namespace zorv::gui {
 
 // The drawn tab strip of the program's windows. Tabs overlap: their left edges
@@ -44,6 +46,10 @@ public:
     // Called where a user's change of tab plays the page flip sound.
     void setFlipPlayer(std::function<void()> player) { mFlipPlayer = std::move(player); }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab work anywhere in the strip's window (on by
+    // default). A window showing two strips at once keeps them on for one only.
+    void setWindowShortcutsEnabled(bool on);
+
     // Selects a tab the way a user does: only when it is a valid tab that is not
     // selected yet, then plays the flip and raises TabSelected. True on a change.
     bool activateTab(int index);
@@ -68,6 +74,8 @@ private:
     int mSelectedTab = 0;
     int mRenderWidth = 0;
     std::function<void()> mFlipPlayer;
+    QShortcut *mNextShortcut;
+    QShortcut *mPreviousShortcut;
 };
 
 } // namespace zorv::gui

@@ -11,9 +11,13 @@ MilTabAccessible::~MilTabAccessible() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
-MilTab *MilTabAccessible::strip() const { return static_cast<MilTab *>(object()); }
+MilTab *MilTabAccessible::strip() const {
+    return static_cast<MilTab *>(object());
+}
 
-int MilTabAccessible::childCount() const { return strip()->count(); }
+int MilTabAccessible::childCount() const {
+    return strip()->count();
+}
 
 QAccessibleInterface *MilTabAccessible::child(int index) const {
     if (index < 0 || index >= strip()->count())
@@ -50,7 +54,9 @@ QAccessibleInterface *MilTabAccessible::focusChild() const {
     return strip()->hasFocus() ? child(strip()->GetSelected()) : nullptr;
 }
 
-bool MilTabPageAccessible::isValid() const { return mStrip && mIndex < mStrip->count(); }
+bool MilTabPageAccessible::isValid() const {
+    return mStrip && mIndex < mStrip->count();
+}
 
 QWindow *MilTabPageAccessible::window() const {
     QAccessibleInterface *p = parent();
@@ -94,7 +100,9 @@ void *MilTabPageAccessible::interface_cast(QAccessible::InterfaceType type) {
     return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
 }
 
-QStringList MilTabPageAccessible::actionNames() const { return {pressAction()}; }
+QStringList MilTabPageAccessible::actionNames() const {
+    return {pressAction()};
+}
 
 void MilTabPageAccessible::doAction(const QString &actionName) {
     if (actionName == pressAction() && isValid() && mStrip->isEnabled())
