@@ -1,0 +1,16 @@
+#include "VersionLookup.h"
+
+#include "NewVersionAvailWindow.h"
+#include "net/VersionCheckSocket.h"
+
+namespace zorv::gui {
+
+net::VersionCheckSocket *StartVersionLookup(bool autoCheck, Interaction &ui, QObject *parent) {
+    net::VersionCheckSocket *socket = net::StartVersionLookup(autoCheck, parent);
+    if (socket)
+        QObject::connect(socket, &net::VersionCheckSocket::VersionInfoReady, socket,
+                         [&ui](int) { NewVersionAvailWindow::showShared(ui); });
+    return socket;
+}
+
+} // namespace zorv::gui

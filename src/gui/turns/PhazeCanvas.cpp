@@ -1,0 +1,31 @@
+#include "PhazeCanvas.h"
+
+#include "TurnArtwork.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace zorv::gui {
+
+PhazeCanvas::PhazeCanvas(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PhazeCanvas"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PhazeCanvas::paintEvent(QPaintEvent *) {
+    if (m_sheet.size() != size())
+        m_sheet = TurnArtwork::sheetbg(size());
+    QPainter(this).drawPixmap(0, 0, m_sheet);
+}
+
+void PhazeCanvas::keyPressEvent(QKeyEvent *event) {
+    emit keyTyped(event->key());
+    event->accept();
+}
+
+// Tab stays here too: the canvas is the only thing that takes the focus.
+bool PhazeCanvas::focusNextPrevChild(bool) {
+    return false;
+}
+
+} // namespace zorv::gui
