@@ -102,6 +102,15 @@ private slots:
         auto *browse = app.startScreen()->findChild<QAction *>("DebugFigures");
         QVERIFY(browse);
         QCOMPARE(browse->isEnabled(), developer);
+        if (developer) {
+            browse->trigger();
+            QWidget *browser = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "BrowserWindow" && w->isVisible())
+                    browser = w;
+            QVERIFY(browser);
+            browser->close();
+        }
         QVERIFY(app.startScreen()->findChild<QAction *>("PrefItem"));
         QCOMPARE(app.startScreen()->findChild<QAction *>("FileQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     }

@@ -1,6 +1,8 @@
 // The start screen: agreement, tabs, credits, player databases and links.
 #include "AppFixture.h"
+#include "app/ProgramSetup.h"
 #include "app/StartScreen.h"
+#include "turns/GameTurnWindow.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "widgets/MilTab.h"
@@ -125,6 +127,22 @@ private slots:
         QSignalSpy spy(tabs, &MilTab::TabSelected);
         QVERIFY(!tabs->activateTab(2));
         QCOMPARE(spy.count(), 0);
+    }
+
+    void turnTrackerOpensWithItsSetUp() {
+        AppFixture f;
+        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
+        App &app = f.make();
+        ProgramSetup::wireWindows(app);
+        app.Open(false);
+        auto *button = child<QToolButton>(app.startScreen(), "TurnsButton");
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        GameTurnWindow *tracker = GameTurnWindow::showShared();
+        QVERIFY(tracker->isVisible());
+        QTRY_VERIFY(tracker->findChild<QWidget *>("SetupTurnsSheet") &&
+                    tracker->findChild<QWidget *>("SetupTurnsSheet")->isVisible());
+        tracker->close();
     }
 
     void newPlayerDatabase() {

@@ -1,7 +1,7 @@
 #include "BugReport.h"
 
 #include "Version.h"
-#include "WebSite.h"
+#include "net/WebSite.h"
 
 #include <QSysInfo>
 

@@ -1,5 +1,7 @@
 #include "WebSite.h"
 
+#include <QRegularExpression>
+
 namespace zorv::WebSite {
 
 namespace {
@@ -37,5 +39,7 @@ QUrl versionCheckUrl() {
 QUrl downloadUrl() {
     return page(QStringLiteral("/dl/"));
 }
+
+QString supportMail() { return QStringLiteral("support@") + defaultBaseUrl().host().remove(QRegularExpression(QStringLiteral("^www\\."))); }
 
 } // namespace zorv::WebSite

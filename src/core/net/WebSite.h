@@ -21,4 +21,7 @@ QUrl page(const QString &path);
 QUrl versionCheckUrl();
 QUrl downloadUrl();
 
+// Where bug reports and user comments are mailed.
+QString supportMail();
+
 } // namespace zorv::WebSite

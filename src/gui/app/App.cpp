@@ -11,6 +11,9 @@
 #include "app/StackCleaner.h"
 #include "store/CatalogSchema.h"
 #include "store/KelvoPictureStuff.h"
+#include "devtools/BrowserWindow.h"
+#include "net/VersionCheckSocket.h"
+#include "net/VersionLookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,6 +82,8 @@ void App::OpenPrefs() {
     mOwnStats = StringToBoolean(m_prefs->GetValueForKey(OwnStats, QStringLiteral("TRUE")));
     if (!mOwnStats)
         mUseROZ = false; // stat card fields need the player's own stats
+    // Runs in the background; start-up does not wait for it.
+    SSocket = StartVersionLookup(mAutoCheck, m_interaction, this);
 }
 
 void App::Close() {
@@ -180,7 +185,7 @@ void App::ShowPreferences() {
 
 void App::BrowseCatalog() {
     if (mDebugMenu)
-        m_interaction.beep(); // the browser window is wired in here
+        BrowserWindow::showFor(m_figures);
 }
 
 void App::ComingSoon(QWidget *parent) {

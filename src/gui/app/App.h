@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace zorv::net {
+class VersionCheckSocket;
+}
+
 class QMainWindow;
 class QSoundEffect;
 class QWidget;
@@ -142,6 +146,7 @@ private:
     QStringList m_logStack;
     QPointer<StartScreen> m_startScreen;
     QPointer<PrefsWindow> m_prefsWindow;
+    QPointer<net::VersionCheckSocket> SSocket; // the running version check, if any
     PlayerWindowFactory m_playerWindowFactory;
     mutable QList<PlayerWindowEntry> m_playerWindows;
 };

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ZorvApplication.h"
 #include "app/Version.h"
+#include "turns/GameTurnWindow.h"
 #include "widgets/WidgetAccessibility.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,7 @@
 namespace zorv::gui::ProgramSetup {
 
 void wireWindows(App &app) {
-    Q_UNUSED(app);
+    app.windowOpeners.turnTracker = [] { GameTurnWindow::showShared()->DoSetup(); };
 }
 
 int run(ZorvApplication &qapp, App &app) {

@@ -7,7 +7,7 @@
 #include "StartScreenTexts.h"
 #include "UrlStat.h"
 #include "app/Version.h"
-#include "app/WebSite.h"
+#include "net/WebSite.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/PlayerSchema.h"
 #include "widgets/MilTab.h"
