@@ -36,6 +36,8 @@ private slots:
         QTest::newRow("outside latin-1 lost") << QStringLiteral("Tank \u20ac9") << "Tank 9" << 1;
         QTest::newRow("57 characters, one line") << QString(57, 'a') << QString(57, 'a') << 1;
         QTest::newRow("58 characters, two lines") << QString(58, 'a') << QString(58, 'a') << 2;
+        const QString longText = QStringLiteral("Hold the ridge until relieved; then fall back. ").repeated(6).trimmed();
+        QTest::newRow("several lines") << longText << longText << int((longText.size() + 56) / 57);
         QTest::newRow("empty") << "" << "" << 0;
         QTest::newRow("only blanks") << "   " << "" << 0;
     }

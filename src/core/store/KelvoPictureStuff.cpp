@@ -88,31 +88,31 @@ struct DecodeTable {
 constexpr DecodeTable kDecode;
 
 // Writes the Base64 of data[0..size) in 76-character lines into out, which must
-// have room for encodedLength(size) units.
+// have room for encodedLength(size) units. Works a line (57 bytes) at a time.
 template <typename Out> void encodeLines(const uchar *data, qsizetype size, Out *out) {
-    int column = 0;
-    auto put = [&](char c) {
-        if (column == B64LineLength) {
-            *out++ = Out(B64LineSeparator);
-            column = 0;
-        }
-        *out++ = Out(c);
-        ++column;
-    };
+    constexpr qsizetype BytesPerLine = B64LineLength / 4 * 3;
     qsizetype i = 0;
-    for (; i + 3 <= size; i += 3) {
-        const quint32 n = (quint32(data[i]) << 16) | (quint32(data[i + 1]) << 8) | data[i + 2];
-        put(kAlphabet[n >> 18]);
-        put(kAlphabet[(n >> 12) & 63]);
-        put(kAlphabet[(n >> 6) & 63]);
-        put(kAlphabet[n & 63]);
-    }
-    if (const qsizetype rest = size - i; rest > 0) {
-        const quint32 n = (quint32(data[i]) << 16) | (rest == 2 ? quint32(data[i + 1]) << 8 : 0);
-        put(kAlphabet[n >> 18]);
-        put(kAlphabet[(n >> 12) & 63]);
-        put(rest == 2 ? kAlphabet[(n >> 6) & 63] : '=');
-        put('=');
+    while (i < size) {
+        if (i > 0)
+            *out++ = Out(B64LineSeparator);
+        const qsizetype lineEnd = std::min(size, i + BytesPerLine);
+        for (; i + 3 <= lineEnd; i += 3) {
+            const quint32 n = (quint32(data[i]) << 16) | (quint32(data[i + 1]) << 8) | data[i + 2];
+            out[0] = Out(kAlphabet[n >> 18]);
+            out[1] = Out(kAlphabet[(n >> 12) & 63]);
+            out[2] = Out(kAlphabet[(n >> 6) & 63]);
+            out[3] = Out(kAlphabet[n & 63]);
+            out += 4;
+        }
+        if (const qsizetype rest = lineEnd - i; rest > 0) { // only in the last line
+            const quint32 n = (quint32(data[i]) << 16) | (rest == 2 ? quint32(data[i + 1]) << 8 : 0);
+            out[0] = Out(kAlphabet[n >> 18]);
+            out[1] = Out(kAlphabet[(n >> 12) & 63]);
+            out[2] = Out(rest == 2 ? kAlphabet[(n >> 6) & 63] : '=');
+            out[3] = Out('=');
+            out += 4;
+            i = lineEnd;
+        }
     }
 }
 
@@ -128,7 +128,25 @@ template <typename Out> qsizetype decodeInto(const char16_t *in, qsizetype size,
     Out *const start = out;
     quint32 acc = 0;
     int have = 0, padding = 0;
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+    // Fast path: whole groups of four Base64 characters, as in every full line.
+    while (have == 0 && i + 4 <= size) {
+        const auto v0 = in[i] < 128 ? kDecode.value[in[i]] : -1;
+        const auto v1 = in[i + 1] < 128 ? kDecode.value[in[i + 1]] : -1;
+        const auto v2 = in[i + 2] < 128 ? kDecode.value[in[i + 2]] : -1;
+        const auto v3 = in[i + 3] < 128 ? kDecode.value[in[i + 3]] : -1;
+        if ((v0 | v1 | v2 | v3) < 0)
+            break; // a line break, padding or a stray character: the careful loop below
+        const quint32 n = (quint32(v0) << 18) | (quint32(v1) << 12) | (quint32(v2) << 6) | quint32(v3);
+        out[0] = Out((n >> 16) & 0xff);
+        out[1] = Out((n >> 8) & 0xff);
+        out[2] = Out(n & 0xff);
+        out += 3;
+        i += 4;
+        while (i < size && (in[i] == '\n' || in[i] == '\r'))
+            ++i;
+    }
+    for (; i < size; ++i) {
         const char16_t c = in[i];
         const int v = c < 128 ? kDecode.value[c] : -1;
         if (v >= 0) {
