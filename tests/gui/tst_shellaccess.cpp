@@ -1,5 +1,8 @@
 // Keyboard and screen-reader access of the start screen and the preferences window.
+#include "AccessibilityCheck.h"
 #include "AppFixture.h"
+#include "devtools/BrowserWindow.h"
+#include "turns/GameTurnWindow.h"
 #include "app/PrefsWindow.h"
 #include "app/StartScreen.h"
 #include "widgets/MilTab.h"
@@ -14,24 +17,6 @@
 
 using namespace zorv::gui;
 
-namespace {
-
-// Every control a user can reach by keyboard or mouse, that has no visible
-// text of its own, must still be named for a screen reader.
-QStringList unnamedControls(QWidget *root) {
-    QStringList missing;
-    for (QWidget *w : root->findChildren<QWidget *>()) {
-        const bool interactive = w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
-        if (!interactive || qobject_cast<QStackedWidget *>(w) || w->objectName().startsWith("qt_"))
-            continue;
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
-        if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
-            missing << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
-    }
-    return missing;
-}
-
-} // namespace
 
 class TestShellAccess : public QObject {
     Q_OBJECT
@@ -50,6 +35,14 @@ private slots:
         prefs.show();
         missing = unnamedControls(&prefs);
         QVERIFY2(missing.isEmpty(), qPrintable("preferences: " + missing.join(", ")));
+        GameTurnWindow *tracker = GameTurnWindow::showShared();
+        missing = unnamedControls(tracker);
+        QVERIFY2(missing.isEmpty(), qPrintable("turn tracker: " + missing.join(", ")));
+        tracker->close();
+        BrowserWindow *browser = BrowserWindow::showFor(app.Figures());
+        missing = unnamedControls(browser);
+        QVERIFY2(missing.isEmpty(), qPrintable("browser: " + missing.join(", ")));
+        browser->close();
     }
 
     void startScreenWorksFromTheKeyboard() {

@@ -10,6 +10,9 @@ namespace zorv::gui {
 PhazeCanvas::PhazeCanvas(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PhazeCanvas"));
     setFocusPolicy(Qt::StrongFocus);
+    // The canvas takes every key of the tracker, so a screen reader must know it.
+    setAccessibleName(QStringLiteral("Game turn"));
+    setAccessibleDescription(QStringLiteral("Space goes to the next phase; the arrow keys answer a question."));
 }
 
 void PhazeCanvas::paintEvent(QPaintEvent *) {
