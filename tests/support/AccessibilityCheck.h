@@ -13,7 +13,9 @@ inline QStringList unnamedControls(QWidget *root) {
     QStringList missing;
     for (QWidget *w : root->findChildren<QWidget *>()) {
         const bool interactive = w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
-        if (!interactive || qobject_cast<QStackedWidget *>(w) || w->objectName().startsWith("qt_"))
+        // Qt's own parts (the table's corner button, scroll bars' innards) name themselves or are decoration.
+        if (!interactive || qobject_cast<QStackedWidget *>(w) || w->objectName().startsWith("qt_") ||
+            w->inherits("QTableCornerButton"))
             continue;
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
         if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())

@@ -93,6 +93,14 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     sqlLayout->addWidget(DataListBox, 1);
     TabPanel1->addTab(sqlPage, QStringLiteral("SQL"));
 
+    // Nothing here has a visible caption of its own; name it for screen readers.
+    TabPanel1->setAccessibleName(QStringLiteral("Browser pages"));
+    TablesListBox->setAccessibleName(QStringLiteral("Tables"));
+    SchemaField->setAccessibleName(QStringLiteral("Table definition"));
+    SqlField->setAccessibleName(QStringLiteral("SQL statement"));
+    SQLPop->setAccessibleName(QStringLiteral("Statement history"));
+    DataListBox->setAccessibleName(QStringLiteral("Query results"));
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TabPanel1);
     resize(500, 400);
