@@ -40,14 +40,14 @@ private slots:
                              "AT3, SACount, ROZWarZones) VALUES (%1, '9', 1, 2, '', '', '', '', '', '7', 1, 'East')")
                          .arg(m_unit));
         m_db.execute(QString("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (%1, 'TWluZQ==', "
-                             "'T3du', 'Mine')").arg(m_unit));
+                             "'T3du', 'Mine')")
+                         .arg(m_unit));
     }
 
     void oneWindowPerUnit() {
         ScriptedInteraction ui;
         cards::InspectorRegistry registry;
-        QPointer<gui::StatShowWindow> w =
-            gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {}, registry, ui);
+        QPointer<gui::StatShowWindow> w = gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {}, registry, ui);
         QVERIFY(w);
         QVERIFY(!gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {}, registry, ui));
         QCOMPARE(ui.beeps, 1);

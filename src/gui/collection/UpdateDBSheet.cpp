@@ -53,7 +53,9 @@ UpdateDBSheet::UpdateDBSheet(store::Database &db, store::Database &catalog, cons
 
 UpdateDBSheet::~UpdateDBSheet() = default;
 
-int UpdateDBSheet::stepCount() const { return mUpgrade->stepCount(); }
+int UpdateDBSheet::stepCount() const {
+    return mUpgrade->stepCount();
+}
 
 void UpdateDBSheet::setDelays(int startMs, int closeMs) {
     mStartTimer->setInterval(startMs);
@@ -84,7 +86,9 @@ void UpdateDBSheet::showEvent(QShowEvent *event) {
     mStartTimer->start();
 }
 
-void UpdateDBSheet::DoFixes() { runNextStep(); }
+void UpdateDBSheet::DoFixes() {
+    runNextStep();
+}
 
 void UpdateDBSheet::PBStep() {
     mBar->setValue(mBar->value() + 1);
@@ -125,8 +129,7 @@ UpdateOutcome CheckAndPerformDBUpdates(store::Database &db, store::Database &cat
     const auto check = PlayerDBUpgrade::CheckVersion(db);
     switch (check.outcome) {
     case PlayerDBUpgrade::Check::NewDatabase:
-    case PlayerDBUpgrade::Check::UpToDate:
-        return UpdateOutcome::Continue;
+    case PlayerDBUpgrade::Check::UpToDate: return UpdateOutcome::Continue;
     case PlayerDBUpgrade::Check::Refused: {
         interaction.beep();
         MessageRequest r;
@@ -142,11 +145,8 @@ UpdateOutcome CheckAndPerformDBUpdates(store::Database &db, store::Database &cat
         interaction.message(window, r);
         return UpdateOutcome::CloseWindow;
     }
-    case PlayerDBUpgrade::Check::Unreadable:
-        interaction.beep();
-        return UpdateOutcome::CloseWindow;
-    case PlayerDBUpgrade::Check::NeedsUpgrade:
-        break;
+    case PlayerDBUpgrade::Check::Unreadable: interaction.beep(); return UpdateOutcome::CloseWindow;
+    case PlayerDBUpgrade::Check::NeedsUpgrade: break;
     }
     UpdateDBSheet sheet(db, catalog, check.storedVersion, Version::shortVersion(), check.entry, interaction, window);
     sheet.setWindowModality(Qt::WindowModal);
