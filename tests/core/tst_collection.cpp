@@ -461,6 +461,37 @@ private slots:
         QVERIFY(QFileInfo::exists(plain));
     }
 
+    // A file cut short: reading it neither crashes nor writes.
+    void truncatedDatabase() {
+        for (int i = 0; i < 40; ++i)
+            addFigure(1 + i % 2, i % 2 ? 176 : 12, 1);
+        const QString file = m_db.path();
+        m_db.close();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        const QString cut = m_dir.filePath("cut.pdb");
+        QFile c(cut);
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write(bytes.left(bytes.size() / 2 + 100));
+        c.close();
+        const QByteArray before = fixture::fileHash(cut);
+        Database db;
+        if (db.open(cut)) {
+            RosterModel roster;
+            roster.load(db);
+            QString names;
+            Collection::ValidateAgainstBattleSets(db, 1, 1, &names);
+            Collection::HasThisFigure(db, 12);
+            FigListModel figs;
+            figs.load(m_catalog, 1, roster.ownedFigureIds());
+        }
+        db.close();
+        QCOMPARE(fixture::fileHash(cut), before);
+        QVERIFY(m_db.open(file));
+    }
+
     void readOnlyDatabaseRefusesChanges() {
         const qint64 unit = addFigure(1, 13, 1);
         const QString file = m_db.path();

@@ -223,9 +223,13 @@ void RosterModel::sort(int column, Qt::SortOrder order) {
     m_sortColumn = column;
     m_sortOrder = order;
     sortRows();
+    QHash<qint64, int> rowOf;
+    if (!before.isEmpty())
+        for (int i = 0; i < m_rows.size(); ++i)
+            rowOf.insert(m_rows[i].rowid, i);
     QModelIndexList after;
     for (int k = 0; k < before.size(); ++k)
-        after << index(rowOfUnit(ids[k]), before[k].column());
+        after << index(rowOf.value(ids[k]), before[k].column());
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
