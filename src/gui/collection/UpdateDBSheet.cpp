@@ -5,6 +5,8 @@
 #include "store/Database.h"
 #include "store/upgrade/PlayerDBUpgrade.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -42,7 +44,10 @@ UpdateDBSheet::UpdateDBSheet(store::Database &db, store::Database &catalog, cons
     mCloseTimer->setSingleShot(true);
     mCloseTimer->setInterval(1000);
     connect(mStartTimer, &QTimer::timeout, this, &UpdateDBSheet::DoFixes);
-    connect(mCloseTimer, &QTimer::timeout, this, &QDialog::accept);
+    connect(mCloseTimer, &QTimer::timeout, this, [this] {
+        mClosing = true;
+        accept();
+    });
 
     mBackupMade = DoDBBackup(oldVersion);
     if (mBackupMade) {
@@ -79,6 +84,7 @@ void UpdateDBSheet::showEvent(QShowEvent *event) {
             r.icon = MessageRequest::Icon::Critical;
             mInteraction.message(this, r);
             emit quitRequested();
+            mClosing = true;
             reject();
         });
         return;
@@ -121,7 +127,20 @@ void UpdateDBSheet::fail(const QString &message, const QString &explanation) {
     r.explanation = explanation;
     r.icon = MessageRequest::Icon::Warning;
     mInteraction.message(this, r);
+    mClosing = true;
     reject();
+}
+
+void UpdateDBSheet::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape)
+        return event->accept();
+    QDialog::keyPressEvent(event);
+}
+
+void UpdateDBSheet::closeEvent(QCloseEvent *event) {
+    if (!mClosing)
+        return event->ignore();
+    QDialog::closeEvent(event);
 }
 
 UpdateOutcome CheckAndPerformDBUpdates(store::Database &db, store::Database &catalog, Interaction &interaction,
