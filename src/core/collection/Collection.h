@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FigListModel.h"
+#include "cards/StatsObject.h"
 
 #include <QString>
 
@@ -50,6 +51,11 @@ QString RankText(int ranking);
 // the army's logo and mask, from the catalog into every unit (units whose
 // catalog rows are missing keep their values). One transaction.
 bool FixCards(store::Database &player, store::Database &catalog);
+
+// The stat panel's values of a figure of the figure list (ShowSystemStats):
+// its catalog stats as listed, empty attack values as "-", and its special
+// abilities from the catalog in list order.
+cards::StatsObject SystemStats(store::Database &catalog, const FigureChoice &figure);
 
 // The card search: the FigList row of figure number n of the text, -1 when n
 // is 1..99 but not listed (beep), -2 when the text is outside 1..99 (nothing).
