@@ -428,6 +428,9 @@ private slots:
         QCOMPARE(figs.rowCount(), 2);
         const int found = Collection::SeekCard(figs, typed);
         QCOMPARE(found, row == 2 ? 1 : row);
+        FigureListModel shared;
+        shared.setRows(figureRows(readFigList(m_catalog, 1, QSet<qint64>{12}).figures));
+        QCOMPARE(Collection::SeekCard(shared, typed), found);
     }
 
     void systemStatsOfAListedFigure() {

@@ -1,6 +1,7 @@
 #include "Collection.h"
 
 #include "cards/SAListManager.h"
+#include "common/FigureListModel.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
@@ -198,6 +199,20 @@ int SeekCard(const FigListModel &figures, const QString &text) {
     if (n < 1 || n > 99)
         return -2;
     return figures.rowOfNumber(n);
+}
+
+} // namespace zorv::collection::Collection
+
+namespace zorv::collection::Collection {
+
+int SeekCard(const FigureListModel &figures, const QString &text) {
+    const int n = countValue(text);
+    if (n < 1 || n > 99)
+        return -2;
+    for (int row = 0; row < figures.rowCount(); ++row)
+        if (figures.rowAt(row).tag(FigureRow::NumberTag).toInt() == n)
+            return row;
+    return -1;
 }
 
 } // namespace zorv::collection::Collection
