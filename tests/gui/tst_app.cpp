@@ -4,6 +4,7 @@
 #include "app/StartScreen.h"
 #include "app/ZorvApplication.h"
 #include "store/Database.h"
+#include "store/PlayerSchema.h"
 
 #include <QAction>
 #include <QFile>
@@ -174,6 +175,25 @@ private slots:
         QCoreApplication::sendEvent(&faulty, &event);
         QCOMPARE(f.interaction.openedUrls.size(), 1);
         qapp->setApp(nullptr);
+    }
+
+    void oneStatWindowPerUnit() {
+        AppFixture f;
+        App &app = f.open();
+        const QString file = f.dir.filePath("p.pdb");
+        QVERIFY(store::PlayerSchema::DoNewPlayerDataBase(file));
+        store::Database player;
+        QVERIFY(player.open(file));
+        QCOMPARE(player.execute("INSERT INTO UnitsTable (FigureID, Name, Pieces) VALUES (1, 'QQ==', 1)"), 0);
+        app.ShowInspector(player, 1);
+        QCOMPARE(f.interaction.beeps, 0);
+        QVERIFY(app.InspectList().isOpen(1));
+        app.ShowInspector(player, 1);
+        QCOMPARE(f.interaction.beeps, 1);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "StatShowWindow")
+                w->close();
+        QTRY_VERIFY(!app.InspectList().isOpen(1));
     }
 
     void userCommentMail() {

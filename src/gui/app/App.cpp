@@ -11,6 +11,7 @@
 #include "app/StackCleaner.h"
 #include "store/CatalogSchema.h"
 #include "store/KelvoPictureStuff.h"
+#include "collection/StatShowWindow.h"
 #include "devtools/BrowserWindow.h"
 #include "net/VersionCheckSocket.h"
 #include "net/VersionLookup.h"
@@ -41,6 +42,8 @@ App::App(Interaction &interaction, AppPaths paths, QObject *parent)
 StartScreen *App::startScreen() const { return m_startScreen.data(); }
 
 App::~App() {
+    for (const QPointer<QWidget> &w : std::as_const(m_statWindows))
+        delete w.data();
     if (m_startScreen)
         delete m_startScreen.data();
     if (m_prefsWindow)
@@ -115,6 +118,18 @@ void App::SetUseROZ(bool on) {
     for (const PlayerWindowEntry &entry : livePlayerWindows())
         if (entry.rozEnabler)
             entry.rozEnabler();
+}
+
+void App::ShowInspector(store::Database &player, qint64 unitRowId) {
+    if (QWidget *w = StatShowWindow::ShowInspector(player, m_figures, unitRowId, {mOwnStats, mUseROZ}, mInspectList,
+                                                   m_interaction))
+        m_statWindows.append(w);
+}
+
+void App::ShowGlobalInspector(qint64 figureId) {
+    if (QWidget *w = GlobalStatShowWindow::ShowGlobalInspector(m_figures, figureId, {mOwnStats, mUseROZ},
+                                                               mGlobalInspectList, m_interaction))
+        m_statWindows.append(w);
 }
 
 void App::StoreLastOpenedFile(const QString &file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/KelvoPrefHandler.h"
+#include "cards/InspectorRegistry.h"
 #include "common/ArmyLogoCache.h"
 #include "store/Database.h"
 
@@ -70,6 +71,13 @@ public:
     ArmyLogoCache &LogoCache() { return m_logoCache; }
     QImage GetSmallPicture(int armyId) const { return m_logoCache.GetSmallPicture(armyId); }
     QImage GetLargePicture(int armyId) const { return m_logoCache.GetLargePicture(armyId); }
+
+    // Stat windows: one per unit (mInspectList) and one per catalog figure
+    // (mGlobalInspectList); a second request for the same id beeps.
+    void ShowInspector(store::Database &player, qint64 unitRowId);
+    void ShowGlobalInspector(qint64 figureId);
+    cards::InspectorRegistry &InspectList() { return mInspectList; }
+    cards::InspectorRegistry &GlobalInspectList() { return mGlobalInspectList; }
 
     void LoadFlipSound();
     void PlayFlip();
@@ -142,6 +150,11 @@ private:
     store::Database m_figures;
     std::unique_ptr<KelvoPrefHandler> m_prefs;
     ArmyLogoCache m_logoCache;
+    cards::InspectorRegistry mInspectList;
+    cards::InspectorRegistry mGlobalInspectList;
+    // Stat windows opened here; they report to the registries above when they
+    // go, so they must not outlive this object.
+    QList<QPointer<QWidget>> m_statWindows;
     QSoundEffect *m_flipSound = nullptr;
     QStringList m_logStack;
     QPointer<StartScreen> m_startScreen;

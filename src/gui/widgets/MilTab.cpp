@@ -98,6 +98,9 @@ void MilTab::paintEvent(QPaintEvent *) {
     if (mTabs.isEmpty())
         return;
     const int s = spacing();
+    // A disabled strip is drawn faded, so it is plain that the tabs cannot be used.
+    if (!isEnabled())
+        p.setOpacity(0.45);
     for (int i = int(mTabs.size()) - 1; i >= 0; --i) {
         if (i != mSelectedTab)
             mTabs.at(i).Render(p, i * s);
