@@ -1,0 +1,161 @@
+#include "UpdateDBSheet.h"
+
+#include "app/Interaction.h"
+#include "app/Version.h"
+#include "store/Database.h"
+#include "store/upgrade/PlayerDBUpgrade.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zorv::gui {
+
+using store::PlayerDBUpgrade;
+
+UpdateDBSheet::UpdateDBSheet(store::Database &db, store::Database &catalog, const QString &oldVersion,
+                             const QString &newVersion, int entry, Interaction &interaction, QWidget *parent)
+    : QDialog(parent), mDB(db), mInteraction(interaction),
+      mUpgrade(std::make_unique<PlayerDBUpgrade>(db, catalog, entry)) {
+    setObjectName(QStringLiteral("UpdateDBSheet"));
+    setWindowTitle(QStringLiteral("Updating Database"));
+    mInfo = new QLabel(QStringLiteral("Updating the database from version '#1' to version '#2'.")
+                           .replace(QLatin1String("#1"), oldVersion)
+                           .replace(QLatin1String("#2"), newVersion),
+                       this);
+    mInfo->setObjectName(QStringLiteral("Info"));
+    mInfo->setWordWrap(true);
+    mBar = new QProgressBar(this);
+    mBar->setObjectName(QStringLiteral("PBar"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(mInfo);
+    layout->addWidget(mBar);
+    resize(400, 100);
+
+    mStartTimer = new QTimer(this);
+    mStartTimer->setObjectName(QStringLiteral("StartTimer"));
+    mStartTimer->setSingleShot(true);
+    mStartTimer->setInterval(1000);
+    mCloseTimer = new QTimer(this);
+    mCloseTimer->setObjectName(QStringLiteral("CloseTimer"));
+    mCloseTimer->setSingleShot(true);
+    mCloseTimer->setInterval(1000);
+    connect(mStartTimer, &QTimer::timeout, this, &UpdateDBSheet::DoFixes);
+    connect(mCloseTimer, &QTimer::timeout, this, &QDialog::accept);
+
+    mBackupMade = DoDBBackup(oldVersion);
+    if (mBackupMade) {
+        mBar->setMaximum(mUpgrade->stepCount());
+        mBar->setValue(0);
+    }
+}
+
+UpdateDBSheet::~UpdateDBSheet() = default;
+
+int UpdateDBSheet::stepCount() const { return mUpgrade->stepCount(); }
+
+void UpdateDBSheet::setDelays(int startMs, int closeMs) {
+    mStartTimer->setInterval(startMs);
+    mCloseTimer->setInterval(closeMs);
+}
+
+bool UpdateDBSheet::DoDBBackup(const QString &oldVersion) {
+    return PlayerDBUpgrade::DoDBBackup(mDB.path(), oldVersion);
+}
+
+void UpdateDBSheet::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (mStarted)
+        return;
+    mStarted = true;
+    if (!mBackupMade) {
+        // Not from the constructor: nobody could have connected to quitRequested yet.
+        QTimer::singleShot(0, this, [this] {
+            MessageRequest r;
+            r.message = QStringLiteral("Error backing up database, Quitting");
+            r.icon = MessageRequest::Icon::Critical;
+            mInteraction.message(this, r);
+            emit quitRequested();
+            reject();
+        });
+        return;
+    }
+    mStartTimer->start();
+}
+
+void UpdateDBSheet::DoFixes() { runNextStep(); }
+
+void UpdateDBSheet::PBStep() {
+    mBar->setValue(mBar->value() + 1);
+    mBar->repaint();
+    repaint();
+}
+
+void UpdateDBSheet::runNextStep() {
+    if (mUpgrade->atEnd()) {
+        if (!PlayerDBUpgrade::StampVersion(mDB)) {
+            fail(QStringLiteral("The database could not be updated."), mDB.lastError().message);
+            return;
+        }
+        mCloseTimer->start();
+        return;
+    }
+    PBStep();
+    if (!mUpgrade->runNextStep()) {
+        fail(QStringLiteral("The database could not be updated."), mUpgrade->lastError().message);
+        return;
+    }
+    // One step per turn of the event loop keeps the sheet drawn between steps.
+    QTimer::singleShot(0, this, &UpdateDBSheet::runNextStep);
+}
+
+void UpdateDBSheet::fail(const QString &message, const QString &explanation) {
+    MessageRequest r;
+    r.title = windowTitle();
+    r.message = message;
+    r.explanation = explanation;
+    r.icon = MessageRequest::Icon::Warning;
+    mInteraction.message(this, r);
+    reject();
+}
+
+UpdateOutcome CheckAndPerformDBUpdates(store::Database &db, store::Database &catalog, Interaction &interaction,
+                                       QWidget *window) {
+    const auto check = PlayerDBUpgrade::CheckVersion(db);
+    switch (check.outcome) {
+    case PlayerDBUpgrade::Check::NewDatabase:
+    case PlayerDBUpgrade::Check::UpToDate:
+        return UpdateOutcome::Continue;
+    case PlayerDBUpgrade::Check::Refused: {
+        interaction.beep();
+        MessageRequest r;
+        r.message = QStringLiteral("Too old alpha database to update.");
+        interaction.message(window, r);
+        return UpdateOutcome::CloseWindow;
+    }
+    case PlayerDBUpgrade::Check::ReadOnly: {
+        interaction.beep();
+        MessageRequest r;
+        r.message = QStringLiteral("This database must be updated, but it cannot be written.");
+        r.explanation = db.path();
+        interaction.message(window, r);
+        return UpdateOutcome::CloseWindow;
+    }
+    case PlayerDBUpgrade::Check::Unreadable:
+        interaction.beep();
+        return UpdateOutcome::CloseWindow;
+    case PlayerDBUpgrade::Check::NeedsUpgrade:
+        break;
+    }
+    UpdateDBSheet sheet(db, catalog, check.storedVersion, Version::shortVersion(), check.entry, interaction, window);
+    sheet.setWindowModality(Qt::WindowModal);
+    bool quit = false;
+    QObject::connect(&sheet, &UpdateDBSheet::quitRequested, &sheet, [&quit] { quit = true; });
+    const int result = sheet.exec();
+    if (quit)
+        return UpdateOutcome::QuitProgram;
+    return result == QDialog::Accepted ? UpdateOutcome::Continue : UpdateOutcome::CloseWindow;
+}
+
+} // namespace zorv::gui
