@@ -1,0 +1,372 @@
+// The main window of a player database: opening, closing, the roster page.
+#include "fixtures/FixtureDb.h"
+
+#include "AppFixture.h"
+#include "app/Version.h"
+#include "collection/Collection.h"
+#include "collection/PlayerDBWindow.h"
+#include "collection/PlayerInfoSheet.h"
+#include "collection/RosterPage.h"
+#include "common/FigureListModel.h"
+#include "common/ListRoles.h"
+#include "widgets/FigureList.h"
+#include "widgets/MilTab.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace zorv;
+using namespace zorv::gui;
+using store::Database;
+using store::Statement;
+
+class TestPlayerDBWindow : public QObject {
+    Q_OBJECT
+
+    template <typename T> static T *child(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+
+    // An application on the small catalog.
+    struct Env {
+        AppFixture f;
+        Env() {
+            QDir().mkpath(f.paths().dataDir);
+            if (fixture::makeCatalog(QDir(f.paths().dataDir)).isEmpty())
+                qFatal("no catalog");
+            f.open();
+        }
+        App &app() { return *f.app; }
+        // A player database that is not new (stamped with this version).
+        QString player(const QString &name = QStringLiteral("p.pdb")) {
+            return fixture::makePlayer(QDir(f.dir.path()), name, Version::shortVersion());
+        }
+        PlayerDBWindow *open(const QString &file) {
+            PlayerDBWindow *w = PlayerDBWindow::OpenWindow(app(), file);
+            if (w)
+                (void)QTest::qWaitForWindowExposed(w);
+            return w;
+        }
+    };
+
+    struct Closer {
+        QPointer<PlayerDBWindow> w;
+        ~Closer() { delete w.data(); }
+    };
+
+    static qint64 scalar(Database &db, const QString &sql) {
+        Statement st = db.prepare(sql);
+        return st.next() ? st.integer(0) : -1;
+    }
+    static QTreeView *roster(QWidget *w) { return child<QTreeView>(w, "RoosterList"); }
+    static FigureList *figList(QWidget *w) { return child<FigureList>(w, "FigList"); }
+    static QString cell(QWidget *w, int row, int column) {
+        return roster(w)->model()->index(row, column).data().toString();
+    }
+    static bool figListHas(QWidget *w, qint64 figureId) {
+        FigureListModel *m = figList(w)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->rowAt(r).tag(0).toLongLong() == figureId)
+                return true;
+        return false;
+    }
+    static int figRow(QWidget *w, qint64 figureId) {
+        FigureListModel *m = figList(w)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->rowAt(r).tag(0).toLongLong() == figureId)
+                return r;
+        return -1;
+    }
+    static void chooseFigure(QWidget *w, qint64 figureId) {
+        FigureList *list = figList(w);
+        list->selectionModel()->setCurrentIndex(list->model()->index(figRow(w, figureId), 0),
+                                                QItemSelectionModel::ClearAndSelect);
+    }
+    static void selectUnit(QWidget *w, int row) {
+        roster(w)->selectionModel()->setCurrentIndex(roster(w)->model()->index(row, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // Adds catalog figure 12 (set 1, "Base Set") owned `pieces` times; its rowid.
+    static qint64 ownFigure12(Env &env, const QString &file, int pieces) {
+        Database db;
+        if (!db.open(file))
+            return 0;
+        collection::FigureChoice f;
+        f.figureId = 12;
+        f.armyId = 1;
+        f.setId = 1;
+        f.typeId = 1;
+        f.name = QStringLiteral("Panzer IV");
+        f.setBase = 12;
+        f.setCount = 60;
+        return collection::Collection::AddOneUnit(db, env.app().Figures(), f, pieces, 3);
+    }
+
+private slots:
+    void newDatabaseShowsThePlayerSheetOnce() {
+        Env env;
+        const QString file = fixture::makePlayer(QDir(env.f.dir.path()), "fresh.pdb");
+        Closer c{env.open(file)};
+        QVERIFY(c.w);
+        QCOMPARE(c.w->windowTitle(), QString("fresh.pdb"));
+        QCOMPARE(c.w->minimumSize(), QSize(763, 460));
+        QCOMPARE(c.w->palette().color(QPalette::Window), QColor("#F4FFDE"));
+        QCOMPARE(child<MilTab>(c.w, "tabasco")->count(), 5);
+        QCOMPARE(child<QStackedWidget>(c.w, "Pager")->count(), 6);
+        QCOMPARE(c.w->firstRunTimer()->interval(), 50);
+        QVERIFY(c.w->firstRunTimer()->isSingleShot());
+        QTRY_VERIFY(c.w->findChild<PlayerInfoSheet *>());
+        auto *sheet = c.w->findChild<PlayerInfoSheet *>();
+        QTRY_VERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        // Empty database: empty roster, every figure of the first set (by number) listed.
+        QCOMPARE(roster(c.w)->model()->rowCount(), 0);
+        QCOMPARE(child<QComboBox>(c.w, "SetPopup")->currentText(), QString("Second Set"));
+        QVERIFY(figListHas(c.w, 176) && figListHas(c.w, 177));
+        QTest::mouseClick(child<QPushButton>(sheet, "Done_Button"), Qt::LeftButton);
+        QVERIFY(env.f.interaction.beeps == 0);
+    }
+
+    void existingDatabaseListsTheRosterAndSkipsOwnedFigures() {
+        Env env;
+        const QString file = env.player();
+        QVERIFY(ownFigure12(env, file, 2) > 0);
+        Closer c{env.open(file)};
+        QVERIFY(c.w);
+        QVERIFY(!c.w->firstRunTimer()->isActive());
+        QCOMPARE(roster(c.w)->model()->rowCount(), 1);
+        QCOMPARE(cell(c.w, 0, 1), QString("Panzer IV"));
+        QCOMPARE(cell(c.w, 0, 5), QString("2"));
+        QCOMPARE(cell(c.w, 0, 6), QString("0"));
+        // Debug item off without the developer switch; the close item is there.
+        QVERIFY(!c.w->menuBar()->findChild<QAction *>("DebugCurrent")->isEnabled());
+        QVERIFY(c.w->menuBar()->findChild<QAction *>("CloseMenuItem")->isEnabled());
+        auto *sets = child<QComboBox>(c.w, "SetPopup");
+        sets->setCurrentIndex(sets->findText("Base Set"));
+        QVERIFY(!figListHas(c.w, 12));
+        QVERIFY(figListHas(c.w, 13) && figListHas(c.w, 14));
+        QVERIFY(env.app().isPlayerDatabaseOpen(file));
+    }
+
+    void addingAFigure_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("button") << 0;
+        QTest::newRow("return") << 1;
+        QTest::newRow("context menu") << 2;
+    }
+    void addingAFigure() {
+        QFETCH(int, way);
+        Env env;
+        Closer c{env.open(env.player())};
+        QVERIFY(c.w);
+        auto *count = child<QLineEdit>(c.w, "CountEdit");
+        auto *add = child<QPushButton>(c.w, "AddButton");
+        QVERIFY(!add->isEnabled());
+        chooseFigure(c.w, 177);
+        QVERIFY(add->isEnabled());
+        for (const char *text : {"", "0"}) {
+            count->setText(text);
+            QVERIFY2(!add->isEnabled(), text);
+        }
+        count->setText("3");
+        if (way == 0) {
+            QTest::mouseClick(add, Qt::LeftButton);
+        } else if (way == 1) {
+            QTest::keyClick(count, Qt::Key_Return);
+        } else {
+            auto *menu = child<QMenu>(c.w, "FigCMM");
+            QCOMPARE(menu->actions().size(), 30);
+            QCOMPARE(menu->actions().at(0)->text(), QString("Add 1 Figure"));
+            QCOMPARE(menu->actions().at(2)->text(), QString("Add 3 Figures"));
+            menu->actions().at(2)->trigger();
+        }
+        QCOMPARE(roster(c.w)->model()->rowCount(), 1);
+        QCOMPARE(cell(c.w, 0, 5), QString("3"));
+        QCOMPARE(c.w->rosterPage()->selectedRow(), 0);
+        QVERIFY(!figListHas(c.w, 177));
+        QCOMPARE(count->text(), QString("1"));
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT Pieces FROM UnitsTable WHERE FigureID=177"), 3);
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT SetNumber FROM UnitsTable WHERE FigureID=177"), 1);
+        // The selected unit's buttons follow the roster selection.
+        QVERIFY(child<QPushButton>(c.w, "DisbandUnitButton")->isEnabled());
+        QCOMPARE(env.f.interaction.beeps, 0);
+    }
+
+    void battleSetsGuardRemovingAndDisbanding() {
+        Env env;
+        const QString file = env.player();
+        const qint64 unit = ownFigure12(env, file, 3);
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            db.execute("INSERT INTO BattleSetsTable (IsAxis, Name) VALUES (0, 'WmVicmE=')"); // Zebra
+            db.execute("INSERT INTO BattleSetsTable (IsAxis, Name) VALUES (1, 'QWxwaGE=')"); // Alpha
+            db.execute(QString("INSERT INTO BattleUnitsTable VALUES (1, %1, 2)").arg(unit));
+            db.execute(QString("INSERT INTO BattleUnitsTable VALUES (2, %1, 1)").arg(unit));
+        }
+        Closer c{env.open(file)};
+        selectUnit(c.w, 0);
+        auto &ui = env.f.interaction;
+        auto *remove = child<QPushButton>(c.w, "RemoveFigureButton");
+        QTest::mouseClick(remove, Qt::LeftButton); // 3 -> 2: held twice at most
+        QCOMPARE(cell(c.w, 0, 5), QString("2"));
+        QVERIFY(ui.messages.isEmpty());
+        QTest::mouseClick(remove, Qt::LeftButton); // 2 -> 1 refused
+        QCOMPARE(cell(c.w, 0, 5), QString("2"));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.lastMessage(), QString("Cannot remove this figure from collection."));
+        QCOMPARE(ui.messages.last().explanation, QString("This figuren is a member of BattleSet 'Zebra'"));
+        QTest::mouseClick(child<QPushButton>(c.w, "DisbandUnitButton"), Qt::LeftButton);
+        QCOMPARE(ui.messages.size(), 2);
+        QCOMPARE(ui.messages.last().explanation, QString("This figuren is a member of BattleSet 'Alpha, Zebra'"));
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT count(*) FROM UnitsTable"), 1);
+        // Add Figure has no limit.
+        QTest::mouseClick(child<QPushButton>(c.w, "AddFigureButon"), Qt::LeftButton);
+        QCOMPARE(cell(c.w, 0, 5), QString("3"));
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT Pieces FROM UnitsTable"), 3);
+    }
+
+    void removingTheLastFigureBeeps() {
+        Env env;
+        const QString file = env.player();
+        QVERIFY(ownFigure12(env, file, 1));
+        Closer c{env.open(file)};
+        selectUnit(c.w, 0);
+        child<QMenu>(c.w, "UnitCMM")->actions().at(1)->trigger(); // "Remove Figure"
+        QCOMPARE(env.f.interaction.beeps, 1);
+        QCOMPARE(cell(c.w, 0, 5), QString("1"));
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT Pieces FROM UnitsTable"), 1);
+    }
+
+    void disbandingAsksThenDeletesTheUnitWithItsStats() {
+        Env env;
+        const QString file = env.player();
+        const qint64 unit = ownFigure12(env, file, 2);
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            db.execute(QString("INSERT INTO UnitStatsTable (FigureID, Speed) VALUES (%1, '4')").arg(unit));
+            db.execute(QString("INSERT INTO SATable (FigureID, Header) VALUES (%1, 'QQ==')").arg(unit));
+        }
+        Closer c{env.open(file)};
+        auto *sets = child<QComboBox>(c.w, "SetPopup");
+        sets->setCurrentIndex(sets->findText("Base Set"));
+        selectUnit(c.w, 0);
+        auto &ui = env.f.interaction;
+        ui.messageAnswers.enqueue(1); // Cancel
+        QTest::mouseClick(child<QPushButton>(c.w, "DisbandUnitButton"), Qt::LeftButton);
+        QCOMPARE(ui.messages.last().title, QString("Deletion Warning"));
+        QCOMPARE(ui.messages.last().message, QString("Delete this from collection?"));
+        QCOMPARE(ui.messages.last().explanation, QString("The unit will removed from you collection."));
+        QCOMPARE(ui.messages.last().buttons, QStringList({"Delete", "Cancel"}));
+        QCOMPARE(roster(c.w)->model()->rowCount(), 1);
+        ui.messageAnswers.enqueue(0); // Delete
+        QTest::mouseClick(child<QPushButton>(c.w, "DisbandUnitButton"), Qt::LeftButton);
+        Database &db = c.w->GetDatabase();
+        QCOMPARE(roster(c.w)->model()->rowCount(), 0);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM UnitsTable"), 0);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM UnitStatsTable"), 0);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM SATable"), 0);
+        QVERIFY(figListHas(c.w, 12)); // back among the figures to add
+    }
+
+    void rankingWritesTheDatabase() {
+        Env env;
+        const QString file = env.player();
+        QVERIFY(ownFigure12(env, file, 1));
+        Closer c{env.open(file)};
+        auto *slider = child<QSlider>(c.w, "RankSlider");
+        QVERIFY(!slider->isEnabled());
+        selectUnit(c.w, 0);
+        QVERIFY(slider->isEnabled());
+        QCOMPARE(slider->value(), 0);
+        QCOMPARE(child<QLabel>(c.w, "RankStat")->text(), QString("x"));
+        slider->setValue(3);
+        QCOMPARE(child<QLabel>(c.w, "RankStat")->text(), QString("***"));
+        QCOMPARE(cell(c.w, 0, 6), QString("3"));
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT Ranking FROM UnitsTable"), 3);
+        // Selecting it again shows the stored ranking without writing.
+        roster(c.w)->clearSelection();
+        selectUnit(c.w, 0);
+        QCOMPARE(slider->value(), 3);
+    }
+
+    void seekCardFindsAListedFigureAndBeepsForAnOwnedOne() {
+        Env env;
+        const QString file = env.player();
+        QVERIFY(ownFigure12(env, file, 1));
+        Closer c{env.open(file)};
+        auto *sets = child<QComboBox>(c.w, "SetPopup");
+        sets->setCurrentIndex(sets->findText("Base Set"));
+        auto *seek = child<QLineEdit>(c.w, "SeekCard");
+        seek->setText("13");
+        QTest::keyClick(seek, Qt::Key_Return);
+        QCOMPARE(figList(c.w)->currentIndex().row(), figRow(c.w, 13));
+        QVERIFY(seek->text().isEmpty());
+        seek->setText("12");
+        QTest::keyClick(seek, Qt::Key_Return);
+        QCOMPARE(env.f.interaction.beeps, 1);
+    }
+
+    void aFileThatIsNotADatabaseClosesWithOneBeep() {
+        Env env;
+        const QString file = env.f.dir.filePath("junk.pdb");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QVERIFY(!PlayerDBWindow::OpenWindow(env.app(), file));
+        QCOMPARE(env.f.interaction.beeps, 1);
+        QVERIFY(!env.app().isPlayerDatabaseOpen(file));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<PlayerDBWindow *>(w));
+    }
+
+    void aFileWithoutTheExtensionIsRenamed() {
+        Env env;
+        const QString file = env.player("Collection");
+        Closer c{env.open(file)};
+        QVERIFY(c.w);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(QFile::exists(file + ".pdb"));
+        QCOMPARE(c.w->windowTitle(), QString("Collection.pdb"));
+        QCOMPARE(c.w->file(), file + ".pdb");
+    }
+
+    void closingIsRefusedWhileABuilderIsOpen() {
+        Env env;
+        QPointer<PlayerDBWindow> w = env.open(env.player());
+        QVERIFY(w);
+        w->OpenedBattleManager();
+        QVERIFY(!w->close());
+        QCOMPARE(env.f.interaction.beeps, 1);
+        QVERIFY(w->isVisible());
+        w->CloseBattleManager();
+        QVERIFY(w->close());
+        QTRY_VERIFY(w.isNull()); // deleted on close
+    }
+
+    void debugItemBrowsesThisDatabase() {
+        Env env;
+        env.app().mDebugMenu = true;
+        Closer c{env.open(env.player())};
+        QVERIFY(c.w->menuBar()->findChild<QAction *>("DebugCurrent")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestPlayerDBWindow)
+#include "tst_playerdbwindow.moc"
