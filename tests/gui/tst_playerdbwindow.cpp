@@ -7,12 +7,16 @@
 #include "collection/PlayerDBWindow.h"
 #include "collection/PlayerInfoSheet.h"
 #include "collection/RosterPage.h"
+#include "collection/UnitInfoPage.h"
+#include "store/KelvoPictureStuff.h"
 #include "common/FigureListModel.h"
 #include "common/ListRoles.h"
 #include "widgets/FigureList.h"
 #include "widgets/MilTab.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,6 +369,120 @@ private slots:
         env.app().mDebugMenu = true;
         Closer c{env.open(env.player())};
         QVERIFY(c.w->menuBar()->findChild<QAction *>("DebugCurrent")->isEnabled());
+    }
+    void unitInformationIsSavedWithOwnStats() {
+        Env env;
+        const QString file = env.player();
+        const qint64 unit = ownFigure12(env, file, 1);
+        Closer c{env.open(file)};
+        auto &ui = env.f.interaction;
+        auto *pager = child<QStackedWidget>(c.w, "Pager");
+        c.w->EditUnitInfo(); // nothing selected
+        QCOMPARE(ui.beeps, 1);
+        QCOMPARE(pager->currentIndex(), 0);
+        selectUnit(c.w, 0);
+        QTest::mouseClick(child<QPushButton>(c.w, "UnitInfoEditButton"), Qt::LeftButton);
+        QCOMPARE(pager->currentIndex(), 5);
+        QCOMPARE(child<QLabel>(c.w, "unitnamestat")->text(), QString("Panzer IV"));
+        auto *useStats = child<QCheckBox>(c.w, "UseStats");
+        QVERIFY(!useStats->isChecked());
+        QVERIFY(!child<QLineEdit>(c.w, "SpeedEdit")->isEnabled());
+        QVERIFY(!child<QLineEdit>(c.w, "PriceEdit")->isEnabled());
+
+        child<QPlainTextEdit>(c.w, "UnitCommentEdit")->setPlainText("Needs paint");
+        child<QCheckBox>(c.w, "ForSaleCheck")->setChecked(true);
+        QVERIFY(child<QLineEdit>(c.w, "PriceEdit")->isEnabled());
+        child<QLineEdit>(c.w, "PriceEdit")->setText("$9.95");
+        useStats->setChecked(true);
+        QVERIFY(child<QLineEdit>(c.w, "SpeedEdit")->isEnabled());
+        child<QLineEdit>(c.w, "SpeedEdit")->setText("4");
+        child<QLineEdit>(c.w, "FDefEdit")->setText("5");
+        child<QLineEdit>(c.w, "RDefEdit")->setText("3");
+        for (int i = 0; i < 6; ++i)
+            child<QLineEdit>(c.w, qPrintable(QString("ATStat%1").arg(i)))->setText(QString::number(i + 1));
+        auto *name = child<QComboBox>(c.w, "SANameCombo");
+        name->setEditText("X");
+        QTest::mouseClick(child<QPushButton>(c.w, "SaveSAButton"), Qt::LeftButton);
+        QCOMPARE(ui.beeps, 3); // the refusal beeps, then the dialog beeps
+        QCOMPARE(ui.messages.last().title, QString("Could not save!"));
+        QCOMPARE(ui.messages.last().message, QString("Special Ability Name not OK"));
+        QCOMPARE(ui.messages.last().explanation, QString("Please correct and try to save again."));
+        name->setEditText("Blitz");
+        child<QPlainTextEdit>(c.w, "SADescEdit")->setPlainText("Moves twice");
+        QTest::mouseClick(child<QPushButton>(c.w, "SaveSAButton"), Qt::LeftButton);
+        QCOMPARE(child<QTreeView>(c.w, "SAList")->model()->rowCount(), 1);
+        QTest::mouseClick(child<QPushButton>(c.w, "SaveUnitInfoButton"), Qt::LeftButton);
+        QCOMPARE(pager->currentIndex(), 0);
+
+        Database &db = c.w->GetDatabase();
+        Statement st = db.prepare("SELECT UnitComment, IsForSale, UnitPrice FROM UnitsTable WHERE rowid=?1");
+        st.bind(1, unit);
+        QVERIFY(st.next());
+        QCOMPARE(KelvoPictureStuff::B64ToString(st.text(0)), QString("Needs paint"));
+        QCOMPARE(st.integer(1), 1);
+        QCOMPARE(KelvoPictureStuff::B64ToString(st.text(2)), QString("$9.95"));
+        QCOMPARE(scalar(db, "SELECT SACount FROM UnitStatsTable"), 1);
+        QCOMPARE(scalar(db, "SELECT DefRear FROM UnitStatsTable"), 3);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM SATable"), 1);
+
+        // Back on the page: the stored stats; switching them off and the sale
+        // flag off removes the stats, the abilities and the price.
+        c.w->EditUnitInfo();
+        QVERIFY(useStats->isChecked());
+        QCOMPARE(child<QLineEdit>(c.w, "RDefEdit")->text(), QString("3"));
+        QCOMPARE(child<QLineEdit>(c.w, "ATStat4")->text(), QString("5"));
+        useStats->setChecked(false);
+        child<QCheckBox>(c.w, "ForSaleCheck")->setChecked(false);
+        QTest::mouseClick(child<QPushButton>(c.w, "SaveUnitInfoButton"), Qt::LeftButton);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM UnitStatsTable"), 0);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM SATable"), 0);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM UnitsTable WHERE UnitPrice IS NOT NULL AND UnitPrice<>''"), 0);
+    }
+
+    void setListsDeleteAfterConfirmation() {
+        Env env;
+        const QString file = env.player();
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            db.execute("INSERT INTO BattleSetsTable (IsAxis, Name, ArmyValue, ArmyYear) VALUES "
+                       "(1, 'YmV0YQ==', 300, 1943), (0, 'QWxwaGE=', 200, 1942)");
+            db.execute("INSERT INTO BattleUnitsTable VALUES (1, 7, 1)");
+            db.execute("INSERT INTO ScenarioTable (OpName, Year, ScenarioDate, Creator, AxisSetup, AlliedSetup) "
+                       "VALUES ('T3AgT25l', '1944', '1944-06-06', 'TWU=', 2, 2)");
+            db.execute("INSERT INTO ScenarioUnitsTable (ScenarioID) VALUES (1)");
+        }
+        Closer c{env.open(file)};
+        auto &ui = env.f.interaction;
+        auto *battleSets = child<QTreeView>(c.w, "BattleSetList");
+        QCOMPARE(battleSets->model()->rowCount(), 2);
+        QCOMPARE(battleSets->model()->index(0, 0).data().toString(), QString("Allies"));
+        auto *disband = child<QPushButton>(c.w, "DisbandBattleSetButton");
+        QVERIFY(!disband->isEnabled());
+        battleSets->selectionModel()->select(battleSets->model()->index(1, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY(disband->isEnabled());
+        ui.messageAnswers.enqueue(1);
+        disband->click();
+        QCOMPARE(ui.messages.last().title, QString("Deletion Warning!"));
+        QCOMPARE(ui.messages.last().buttons.first(), QString("Disband BattleSet"));
+        QCOMPARE(battleSets->model()->rowCount(), 2);
+        disband->click();
+        QCOMPARE(battleSets->model()->rowCount(), 1);
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT count(*) FROM BattleUnitsTable"), 0);
+
+        // Scenarios load when their tab is chosen.
+        auto *scenarios = child<QTreeView>(c.w, "ScenarioList");
+        QCOMPARE(scenarios->model()->rowCount(), 0);
+        QVERIFY(child<MilTab>(c.w, "tabasco")->activateTab(3));
+        QCOMPARE(child<QStackedWidget>(c.w, "Pager")->currentIndex(), 3);
+        QCOMPARE(scenarios->model()->rowCount(), 1);
+        scenarios->selectionModel()->select(scenarios->model()->index(0, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        child<QPushButton>(c.w, "DeleteScenarioButton")->click();
+        QCOMPARE(ui.messages.last().explanation, QString("Deleting this Scenario cannot be undone."));
+        QCOMPARE(scenarios->model()->rowCount(), 0);
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT count(*) FROM ScenarioUnitsTable"), 0);
     }
 };
 
