@@ -12,6 +12,7 @@
 #include "common/FigureListModel.h"
 #include "common/ListRoles.h"
 #include "widgets/FigureList.h"
+#include "widgets/HoDragRect.h"
 #include "widgets/MilTab.h"
 
 #include <QAction>
@@ -483,6 +484,75 @@ private slots:
         QCOMPARE(ui.messages.last().explanation, QString("Deleting this Scenario cannot be undone."));
         QCOMPARE(scenarios->model()->rowCount(), 0);
         QCOMPARE(scalar(c.w->GetDatabase(), "SELECT count(*) FROM ScenarioUnitsTable"), 0);
+    }
+    void fixCardsAndSortingBySetInformation() {
+        Env env;
+        const QString file = env.player();
+        QVERIFY(ownFigure12(env, file, 1));
+        Closer c{env.open(file)};
+        // Two more units: figure 13 (set 1, number 13) and 176 (set 2, number 5).
+        chooseFigure(c.w, 176);
+        child<QPushButton>(c.w, "AddButton")->click();
+        auto *sets = child<QComboBox>(c.w, "SetPopup");
+        sets->setCurrentIndex(sets->findText("Base Set"));
+        chooseFigure(c.w, 13);
+        child<QPushButton>(c.w, "AddButton")->click();
+        QCOMPARE(roster(c.w)->model()->rowCount(), 3);
+        // "Set Information" sorts by set number, then number in the set.
+        roster(c.w)->sortByColumn(2, Qt::AscendingOrder);
+        QCOMPARE(cell(c.w, 0, 1), QString("Sherman"));
+        QCOMPARE(cell(c.w, 1, 1), QString("Panzer IV"));
+        QCOMPARE(cell(c.w, 2, 1), QString("Rifle Squad"));
+        env.app().Figures().execute("UPDATE FigureTable SET FigureName='VGlnZXI=', FigureCost=33 WHERE rowid=12");
+        child<QPushButton>(c.w, "BevelButton2")->click();
+        QCOMPARE(cell(c.w, 1, 1), QString("Tiger"));
+        QCOMPARE(cell(c.w, 1, 3), QString("33"));
+    }
+
+    void splitterMovesTheLowerHalf() {
+        Env env;
+        Closer c{env.open(env.player())};
+        c.w->resize(900, 700);
+        QWidget *page = c.w->rosterPage();
+        QTRY_COMPARE(page->height() > 500, true);
+        auto *splitter = child<HoDragRect>(c.w, "HoDragster");
+        const int top = roster(c.w)->y();
+        emit splitter->Dragged(300);
+        QCOMPARE(roster(c.w)->height(), 300 - top - 5);
+        QCOMPARE(child<QComboBox>(c.w, "SetPopup")->y(), 314);
+        QCOMPARE(child<QLabel>(c.w, "setstat")->y(), 314);
+        const int figBottom = figList(c.w)->geometry().bottom();
+        QCOMPARE(figList(c.w)->y(), 336);
+        emit splitter->Dragged(320);
+        QCOMPARE(figList(c.w)->geometry().bottom(), figBottom);
+        QCOMPARE(child<QWidget>(c.w, "Inforect")->y(), 334);
+    }
+
+    void rozControlsFollowThePreference() {
+        Env env;
+        Closer c{env.open(env.player())};
+        const char *roster[] = {"ShowROZCard", "ExporHHRSTats", "ImportHHRSTats", "PrintROZCardsButton"};
+        const char *info[] = {"ROZStat0", "ROZStat3", "ROZButton1", "ROZButton2", "WarZones", "ROZImageWell"};
+        for (const char *name : roster)
+            QVERIFY2(child<QWidget>(c.w, name)->isHidden(), name);
+        env.app().SetUseROZ(true);
+        for (const char *name : roster)
+            QVERIFY2(!child<QWidget>(c.w, name)->isHidden(), name);
+        for (const char *name : info)
+            QVERIFY2(!child<QWidget>(c.w, name)->isHidden(), name);
+        // Their windows are not there yet: present, but not usable.
+        QVERIFY(!child<QPushButton>(c.w, "ShowROZCard")->isEnabled());
+        QCOMPARE(child<QPushButton>(c.w, "ExporHHRSTats")->text(), QString("Export ROZ Stats"));
+    }
+
+    void anEarlyTestVersionIsRefused() {
+        Env env;
+        const QString file = fixture::makePlayer(QDir(env.f.dir.path()), "old.pdb", "1.0a1");
+        const QByteArray before = fixture::fileHash(file);
+        QVERIFY(!env.open(file));
+        QCOMPARE(env.f.interaction.lastMessage(), QString("Too old alpha database to update."));
+        QTRY_VERIFY(!env.app().isPlayerDatabaseOpen(file));
+        QCOMPARE(fixture::fileHash(file), before);
     }
 };
 

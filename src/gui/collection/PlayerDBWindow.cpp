@@ -40,8 +40,7 @@ PlayerDBWindow *PlayerDBWindow::OpenWindow(App &app, const QString &file) {
     window->buildWindow();
     window->show();
     if (!window->finishOpening()) {
-        window->close();
-        window->deleteLater();
+        window->close(); // deletes it
         return nullptr;
     }
     return window;
