@@ -7,6 +7,7 @@
 #include "collection/PlayerDBWindow.h"
 #include "collection/PlayerInfoSheet.h"
 #include "collection/RosterPage.h"
+#include "collection/StatShowWindow.h"
 #include "collection/UnitInfoPage.h"
 #include "store/KelvoPictureStuff.h"
 #include "common/FigureListModel.h"
@@ -553,6 +554,21 @@ private slots:
         QCOMPARE(env.f.interaction.lastMessage(), QString("Too old alpha database to update."));
         QTRY_VERIFY(!env.app().isPlayerDatabaseOpen(file));
         QCOMPARE(fixture::fileHash(file), before);
+    }
+    void statCardOpensOncePerUnit() {
+        Env env;
+        const QString file = env.player();
+        QVERIFY(ownFigure12(env, file, 1));
+        Closer c{env.open(file)};
+        auto *show = child<QPushButton>(c.w, "ViewStatsButton");
+        show->click(); // nothing selected
+        QCOMPARE(env.f.interaction.beeps, 1);
+        selectUnit(c.w, 0);
+        show->click();
+        QCOMPARE(c.w->findChildren<StatShowWindow *>().size(), 1);
+        show->click();
+        QCOMPARE(c.w->findChildren<StatShowWindow *>().size(), 1);
+        QCOMPARE(env.f.interaction.beeps, 2);
     }
 };
 

@@ -84,6 +84,7 @@ void PlayerDBWindow::buildWindow() {
         tabasco->AddTab(QString::fromLatin1(caption));
     tabasco->setFlipPlayer([this] { mApp.PlayFlip(); });
     connect(tabasco, &MilTab::TabSelected, this, &PlayerDBWindow::tabasco_TabSelected);
+    tabasco->installEventFilter(this);
     Pager = new QStackedWidget(central);
     Pager->setObjectName(QStringLiteral("Pager"));
     box->addWidget(tabasco);
@@ -168,10 +169,11 @@ void PlayerDBWindow::tabasco_TabSelected(int index) {
         mTrading->Reload();
 }
 
-void PlayerDBWindow::resizeEvent(QResizeEvent *event) {
-    QMainWindow::resizeEvent(event);
-    if (tabasco)
+bool PlayerDBWindow::eventFilter(QObject *watched, QEvent *event) {
+    // The strip spreads its tabs over the width the layout gave it.
+    if (watched == tabasco && event->type() == QEvent::Resize)
         tabasco->Resize();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void PlayerDBWindow::closeEvent(QCloseEvent *event) {
