@@ -95,7 +95,7 @@ void PlayerDBWindow::buildWindow() {
     mBattleSets = new SetListPage(*this, SetListPage::Kind::BattleSets);
     mFormationSets = new SetListPage(*this, SetListPage::Kind::FormationSets);
     mScenarios = new ScenarioListPage(*this);
-    mTrading = new TradingPostPage(this);
+    mTrading = new TradingPostPage(*this);
     mUnitInfo = new UnitInfoPage(*this);
     for (QWidget *page : {static_cast<QWidget *>(mRoster), static_cast<QWidget *>(mBattleSets),
                           static_cast<QWidget *>(mFormationSets), static_cast<QWidget *>(mScenarios),
