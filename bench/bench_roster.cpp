@@ -11,8 +11,8 @@
 
 #include "collection/FigListModel.h"
 #include "collection/FigListRows.h"
-#include "common/FigureListModel.h"
 #include "collection/RosterModel.h"
+#include "common/FigureListModel.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
@@ -52,13 +52,15 @@ int figListFloor(store::Database &catalog, qint64 setId) {
     set.next();
     store::Statement st = catalog.prepare(QStringLiteral(
         "SELECT FigureName, rowid, ArmyID, SetID, TypeID, ItemTypeIndex, FigureCost, HistoryYear, Availability, Speed, "
-        "DefFront, DefRear, AT1, AT2, AT3, AI1, AI2, AI3, SAList FROM FigureTable WHERE SetID=?1 ORDER BY ItemTypeIndex ASC"));
+        "DefFront, DefRear, AT1, AT2, AT3, AI1, AI2, AI3, SAList FROM FigureTable WHERE SetID=?1 ORDER BY "
+        "ItemTypeIndex ASC"));
     st.bind(1, setId);
     int rows = 0;
     qint64 sum = 0;
     while (st.next()) {
         const QString name = K::B64ToString(st.text(0));
-        QString texts[] = {st.text(9), st.text(12), st.text(13), st.text(14), st.text(15), st.text(16), st.text(17), st.text(18)};
+        QString texts[] = {st.text(9),  st.text(12), st.text(13), st.text(14),
+                           st.text(15), st.text(16), st.text(17), st.text(18)};
         sum += name.size() + texts[0].size() + st.integer(1) + st.integer(2) + st.integer(3) + st.integer(4) +
                st.integer(5) + st.integer(6) + st.integer(7) + st.integer(8) + st.integer(10) + st.integer(11);
         bench::keep(texts);
@@ -99,29 +101,34 @@ int main(int argc, char *argv[]) {
     collection::RosterModel roster;
     roster.load(player);
     std::printf("roster rows: %d (floor %d)\n", roster.rowCount(), rosterFloor(player));
-    bench::compare("roster load+sort, 10,000 units", 15, [&] { roster.load(player); }, [&] { rosterFloor(player); });
+    bench::compare(
+        "roster load+sort, 10,000 units", 15, [&] { roster.load(player); }, [&] { rosterFloor(player); });
 
     // The largest set of the catalog.
     qint64 setId = 1;
     {
-        store::Statement st = catalog.prepare(QStringLiteral("SELECT rowid FROM SetTable ORDER BY SetCount DESC LIMIT 1"));
+        store::Statement st =
+            catalog.prepare(QStringLiteral("SELECT rowid FROM SetTable ORDER BY SetCount DESC LIMIT 1"));
         if (st.next())
             setId = st.integer(0);
     }
     collection::FigListModel figs;
     figs.load(catalog, setId);
     std::printf("figure list rows: %d (floor %d)\n", figs.rowCount(), figListFloor(catalog, setId));
-    bench::compare("figure list load, 1,000 figures", 41, [&] { figs.load(catalog, setId); },
-                   [&] { figListFloor(catalog, setId); });
+    bench::compare(
+        "figure list load, 1,000 figures", 41, [&] { figs.load(catalog, setId); },
+        [&] { figListFloor(catalog, setId); });
     // The path of the main window: rows for the shared figure list widget's model.
     FigureListModel shared;
     shared.setCatalog(&catalog);
-    bench::compare("figure list rows for the widget", 25,
-                   [&] { shared.setRows(collection::figureRows(collection::readFigList(catalog, setId, {}).figures)); },
-                   [&] { figListFloor(catalog, setId); });
+    bench::compare(
+        "figure list rows for the widget", 25,
+        [&] { shared.setRows(collection::figureRows(collection::readFigList(catalog, setId, {}).figures)); },
+        [&] { figListFloor(catalog, setId); });
     // The set shown while a large collection is owned: the ignore list excludes owned figures.
     const QSet<qint64> owned = roster.ownedFigureIds();
-    bench::compare("figure list, every figure owned", 41, [&] { figs.load(catalog, setId, owned); },
-                   [&] { figListFloor(catalog, setId); });
+    bench::compare(
+        "figure list, every figure owned", 41, [&] { figs.load(catalog, setId, owned); },
+        [&] { figListFloor(catalog, setId); });
     return 0;
 }

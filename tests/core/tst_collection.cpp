@@ -5,9 +5,10 @@
 #include "collection/Collection.h"
 #include "collection/FigListModel.h"
 #include "collection/FigListRows.h"
+#include "collection/PlayerFile.h"
+#include "collection/RosterModel.h"
 #include "common/ArmyLogoCache.h"
 #include "common/FigureListModel.h"
-#include "collection/RosterModel.h"
 #include "common/ListRoles.h"
 #include "store/KelvoPictureStuff.h"
 
@@ -127,7 +128,8 @@ private slots:
         QVERIFY(rowid > 0);
         QCOMPARE(K::B64ToString(text(m_db, "SELECT Name FROM UnitsTable")), QString("Ghost"));
         QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitsTable WHERE ArmyNameLong IS NULL AND SetName IS NULL "
-                              "AND UnitType IS NULL AND FigurePicture IS NULL AND IsAxis IS NULL"), 1);
+                              "AND UnitType IS NULL AND FigurePicture IS NULL AND IsAxis IS NULL"),
+                 1);
         // The roster still lists it.
         RosterModel roster;
         QVERIFY(roster.load(m_db));
@@ -201,9 +203,21 @@ private slots:
 
     void rosterSortRules() {
         RosterRow a, b, c;
-        a.name = "alpha"; a.cost = 10; a.setNumber = 2; a.setBase = 30; a.setInformation = "Z 30/60";
-        b.name = "Beta"; b.cost = 10; b.setNumber = 10; b.setBase = 2; b.setInformation = "A 2/60";
-        c.name = "gamma"; c.cost = 5; c.setNumber = 2; c.setBase = 4; c.setInformation = "Z 4/60";
+        a.name = "alpha";
+        a.cost = 10;
+        a.setNumber = 2;
+        a.setBase = 30;
+        a.setInformation = "Z 30/60";
+        b.name = "Beta";
+        b.cost = 10;
+        b.setNumber = 10;
+        b.setBase = 2;
+        b.setInformation = "A 2/60";
+        c.name = "gamma";
+        c.cost = 5;
+        c.setNumber = 2;
+        c.setBase = 4;
+        c.setInformation = "Z 4/60";
         QList<RosterRow> rows{b, a, c};
         // Set information: set number, then number in the set, never the text.
         std::stable_sort(rows.begin(), rows.end(), [](auto &x, auto &y) { return RosterModel::lessThan(x, y, 2); });
@@ -308,7 +322,8 @@ private slots:
                      "ArmyPicture='y', ArmyPicMask='z', ArmyNameLong='w'");
         QVERIFY(Collection::FixCards(m_db, m_catalog));
         Statement st = m_db.prepare("SELECT Name, Cost, Year, FigurePicture, SetBase, ArmyPicture, ArmyPicMask, "
-                                    "ArmyNameLong FROM UnitsTable WHERE rowid=" + QString::number(unit));
+                                    "ArmyNameLong FROM UnitsTable WHERE rowid=" +
+                                    QString::number(unit));
         QVERIFY(st.next());
         QCOMPARE(st.text(0), QString("UGFuemVyIElW"));
         QCOMPARE(st.integer(1), 20);
@@ -413,6 +428,71 @@ private slots:
         QCOMPARE(figs.rowCount(), 2);
         const int found = Collection::SeekCard(figs, typed);
         QCOMPARE(found, row == 2 ? 1 : row);
+        FigureListModel shared;
+        shared.setRows(figureRows(readFigList(m_catalog, 1, QSet<qint64>{12}).figures));
+        QCOMPARE(Collection::SeekCard(shared, typed), found);
+    }
+
+    void systemStatsOfAListedFigure() {
+        FigListModel figs;
+        figs.load(m_catalog, 1);
+        const cards::StatsObject s = Collection::SystemStats(m_catalog, figs.figure(1));
+        QCOMPARE(s.GetDefs(), QString("5/3"));
+        QCOMPARE(s.attack(0), QString("6"));
+        QCOMPARE(s.attack(1), QString("-"));
+        QCOMPARE(s.attack(3), QString("10"));
+        QCOMPARE(s.mSot.size(), 2);
+        QCOMPARE(s.mSot[0].mHeader, QString("Scout"));
+    }
+
+    void pdbNameIsEnsured() {
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("Mine");
+        QFile f(plain);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(PlayerFile::EnsurePdbName(plain), plain + ".pdb");
+        QVERIFY(!QFileInfo::exists(plain));
+        QVERIFY(QFileInfo::exists(plain + ".pdb"));
+        QCOMPARE(PlayerFile::EnsurePdbName(plain + ".pdb"), plain + ".pdb");
+        QCOMPARE(PlayerFile::EnsurePdbName(dir.filePath("Upper.PDB")), dir.filePath("Upper.PDB"));
+        // Never over an existing file.
+        QFile g(plain);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.close();
+        QVERIFY(PlayerFile::EnsurePdbName(plain).isEmpty());
+        QVERIFY(QFileInfo::exists(plain));
+    }
+
+    // A file cut short: reading it neither crashes nor writes.
+    void truncatedDatabase() {
+        for (int i = 0; i < 40; ++i)
+            addFigure(1 + i % 2, i % 2 ? 176 : 12, 1);
+        const QString file = m_db.path();
+        m_db.close();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        const QString cut = m_dir.filePath("cut.pdb");
+        QFile c(cut);
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write(bytes.left(bytes.size() / 2 + 100));
+        c.close();
+        const QByteArray before = fixture::fileHash(cut);
+        Database db;
+        if (db.open(cut)) {
+            RosterModel roster;
+            roster.load(db);
+            QString names;
+            Collection::ValidateAgainstBattleSets(db, 1, 1, &names);
+            Collection::HasThisFigure(db, 12);
+            FigListModel figs;
+            figs.load(m_catalog, 1, roster.ownedFigureIds());
+        }
+        db.close();
+        QCOMPARE(fixture::fileHash(cut), before);
+        QVERIFY(m_db.open(file));
     }
 
     void readOnlyDatabaseRefusesChanges() {

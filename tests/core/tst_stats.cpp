@@ -50,8 +50,9 @@ private slots:
         m_db.execute(QString("INSERT INTO UnitStatsTable (FigureID, Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, "
                              "AT3, SACount, ROZWarZones) VALUES (%1, '9', 1, 2, '', '', '', '', '', '7', 1, 'East')")
                          .arg(m_unit));
-        m_db.execute(QString("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (%1, 'TWluZQ==', NULL, 'Mine')")
-                         .arg(m_unit));
+        m_db.execute(
+            QString("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (%1, 'TWluZQ==', NULL, 'Mine')")
+                .arg(m_unit));
         QString saList = "stale";
         auto catalogStats = SAListManager::getStatsOB(m_unit, m_db, m_catalog, false, &saList);
         QVERIFY(catalogStats);

@@ -17,16 +17,12 @@ namespace {
 
 QString scriptForEntry(int entry) {
     switch (entry) {
-    case 16:
-        return "player_1.0b2.sql";
+    case 16: return "player_1.0b2.sql";
     case 17:
-    case 18:
-        return "player_1.0fc6.sql";
+    case 18: return "player_1.0fc6.sql";
     case 19:
-    case 20:
-        return "player_1.0.1b1.sql";
-    default:
-        return "player_1.0.2.sql";
+    case 20: return "player_1.0.1b1.sql";
+    default: return "player_1.0.2.sql";
     }
 }
 
@@ -102,16 +98,16 @@ private slots:
     // keeps a backup of the file as it was, and needs nothing on the next opening.
     void everyVersionUpgradesToCurrent_data() {
         QTest::addColumn<QString>("version");
-        for (const char *v : {"1.0b2", "1.0b3", "1.0b4", "1.0b5", "1.0 fc1", "1.0 fc2", "1.0 fc3", "1.0 fc4",
-                              "1.0 fc5", "1.0 fc5a", "1.0 fc6", "1.0 fc7", "1.0.1 b1", "1.0.1 b2", "1.0.1 fc1",
-                              "1.0.1 fc2", "1.0.1 fc3", "1.0.2", "1.0.2a", "1.0.3"})
+        for (const char *v : {"1.0b2",     "1.0b3",     "1.0b4",     "1.0b5",   "1.0 fc1", "1.0 fc2",  "1.0 fc3",
+                              "1.0 fc4",   "1.0 fc5",   "1.0 fc5a",  "1.0 fc6", "1.0 fc7", "1.0.1 b1", "1.0.1 b2",
+                              "1.0.1 fc1", "1.0.1 fc2", "1.0.1 fc3", "1.0.2",   "1.0.2a",  "1.0.3"})
             QTest::newRow(v) << QString(v);
     }
     void everyVersionUpgradesToCurrent() {
         QFETCH(QString, version);
         const int entry = DBUpdateModules::entryForVersion(version);
-        const QString file =
-            fixture::makeOldPlayer(QDir(m_dir.path()), "Old" + QString::number(entry) + ".pdb", scriptForEntry(entry), version);
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Old" + QString::number(entry) + ".pdb",
+                                                    scriptForEntry(entry), version);
         QVERIFY(!file.isEmpty());
         const QByteArray before = fixture::fileHash(file);
         QFile::remove(PlayerDBUpgrade::backupFileName(file, version));

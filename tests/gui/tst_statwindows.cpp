@@ -40,14 +40,14 @@ private slots:
                              "AT3, SACount, ROZWarZones) VALUES (%1, '9', 1, 2, '', '', '', '', '', '7', 1, 'East')")
                          .arg(m_unit));
         m_db.execute(QString("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (%1, 'TWluZQ==', "
-                             "'T3du', 'Mine')").arg(m_unit));
+                             "'T3du', 'Mine')")
+                         .arg(m_unit));
     }
 
     void oneWindowPerUnit() {
         ScriptedInteraction ui;
         cards::InspectorRegistry registry;
-        QPointer<gui::StatShowWindow> w =
-            gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {}, registry, ui);
+        QPointer<gui::StatShowWindow> w = gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {}, registry, ui);
         QVERIFY(w);
         QVERIFY(!gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {}, registry, ui));
         QCOMPARE(ui.beeps, 1);
@@ -64,7 +64,8 @@ private slots:
     void catalogValuesWhenOwnStatsAreOff() {
         ScriptedInteraction ui;
         cards::InspectorRegistry registry;
-        auto *w = gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {false, false}, registry, ui);
+        QPointer<gui::StatShowWindow> w =
+            gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {false, false}, registry, ui);
         QVERIFY(waitLoaded(w));
         QCOMPARE(w->windowTitle(), QString("Panzer IV"));
         QCOMPARE(label(w, "SetStat"), QString("Base Set 12/60"));
@@ -86,12 +87,14 @@ private slots:
         QCOMPARE(qa->text(), QString("?"));
         QVERIFY(field(w).startsWith("Scout"));
         w->close();
+        QTRY_VERIFY(w.isNull()); // deleted before the test's registry goes
     }
 
     void ownStatsWithWarZones() {
         ScriptedInteraction ui;
         cards::InspectorRegistry registry;
-        auto *w = gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {true, true}, registry, ui);
+        QPointer<gui::StatShowWindow> w =
+            gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {true, true}, registry, ui);
         QVERIFY(waitLoaded(w));
         QCOMPARE(label(w, "SpeedStat"), QString("9"));
         QCOMPARE(label(w, "DefStat"), QString("1/2"));
@@ -101,6 +104,7 @@ private slots:
         QVERIFY(w->findChild<QFrame *>("ROZBox")->isVisible());
         QCOMPARE(field(w), QString("Mine\nOwn\n\n"));
         w->close();
+        QTRY_VERIFY(w.isNull()); // deleted before the test's registry goes
     }
 
     void missingUnitClosesTheWindow() {
@@ -114,7 +118,8 @@ private slots:
     void catalogFigureWindow() {
         ScriptedInteraction ui;
         cards::InspectorRegistry registry;
-        auto *w = gui::GlobalStatShowWindow::ShowGlobalInspector(m_catalog, 13, {}, registry, ui);
+        QPointer<gui::GlobalStatShowWindow> w =
+            gui::GlobalStatShowWindow::ShowGlobalInspector(m_catalog, 13, {}, registry, ui);
         QVERIFY(w);
         QVERIFY(!gui::GlobalStatShowWindow::ShowGlobalInspector(m_catalog, 13, {}, registry, ui));
         QCOMPARE(ui.beeps, 1);
@@ -127,6 +132,7 @@ private slots:
         QTest::mouseClick(w->findChild<QPushButton *>("ShowQAButton"), Qt::LeftButton);
         QCOMPARE(field(w), QString("Q3\nA3\n\n"));
         w->close();
+        QTRY_VERIFY(w.isNull()); // deleted before the test's registry goes
         QTRY_VERIFY(!registry.isOpen(13));
     }
 };

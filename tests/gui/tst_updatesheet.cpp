@@ -49,6 +49,8 @@ private slots:
         sheet.setDelays(10, 10);
         QSignalSpy done(&sheet, &QDialog::finished);
         sheet.show();
+        QTest::keyClick(&sheet, Qt::Key_Escape); // cannot be dismissed
+        QVERIFY(sheet.isVisible());
         QVERIFY(done.wait(5000));
         QCOMPARE(done.first().first().toInt(), int(QDialog::Accepted));
         QCOMPARE(bar->value(), 12);

@@ -55,7 +55,9 @@ QString outputText(const QList<SATagObject> &list, QList<QPair<int, int>> *heade
 
 } // namespace
 
-QString dashWhenEmpty(const QString &value) { return value.isEmpty() ? QStringLiteral("-") : value; }
+QString dashWhenEmpty(const QString &value) {
+    return value.isEmpty() ? QStringLiteral("-") : value;
+}
 
 std::optional<StatsObject> getStatsOB(qint64 unitRowId, store::Database &player, store::Database &catalog,
                                       bool ownStats, QString *catalogSAList) {
@@ -107,8 +109,8 @@ QList<SATagObject> GetSAArray(store::Database &catalog, const QString &saList) {
     for (qint64 id : ids)
         numbers << QString::number(id);
     QHash<qint64, SATagObject> found;
-    Statement st = catalog.prepare(
-        QStringLiteral("SELECT Header, Text, rowid FROM SATable WHERE rowid IN (%1)").arg(numbers.join(QLatin1Char(','))));
+    Statement st = catalog.prepare(QStringLiteral("SELECT Header, Text, rowid FROM SATable WHERE rowid IN (%1)")
+                                       .arg(numbers.join(QLatin1Char(','))));
     while (st.next())
         found.insert(st.integer(2), SATagObject(st.text(0), st.text(1), st.integer(2)));
     QList<SATagObject> out;
@@ -120,7 +122,8 @@ QList<SATagObject> GetSAArray(store::Database &catalog, const QString &saList) {
 
 QList<SATagObject> GetHHRSAArray(qint64 unitRowId, store::Database &player) {
     QList<SATagObject> out;
-    Statement st = player.prepare(QStringLiteral("SELECT Header,Text, rowid FROM SATable WHERE FigureID=?1 ORDER BY rowid"));
+    Statement st =
+        player.prepare(QStringLiteral("SELECT Header,Text, rowid FROM SATable WHERE FigureID=?1 ORDER BY rowid"));
     st.bind(1, unitRowId);
     while (st.next())
         out << SATagObject(st.text(0), st.text(1), st.integer(2));
@@ -147,7 +150,9 @@ QList<SATagObject> GetQAArray(store::Database &catalog, qint64 typeId, const QSt
     return out;
 }
 
-QString PlainTextOutput(const QList<SATagObject> &list) { return outputText(list, nullptr); }
+QString PlainTextOutput(const QList<SATagObject> &list) {
+    return outputText(list, nullptr);
+}
 
 void CreateTextOutput(QTextDocument &field, const QList<SATagObject> &list) {
     field.clear();
@@ -171,6 +176,8 @@ void CreateTextOutput(QTextDocument &field, const QList<SATagObject> &list) {
     }
 }
 
-void CreateQATextOutput(QTextDocument &field, const QList<SATagObject> &list) { CreateTextOutput(field, list); }
+void CreateQATextOutput(QTextDocument &field, const QList<SATagObject> &list) {
+    CreateTextOutput(field, list);
+}
 
 } // namespace zorv::cards::SAListManager

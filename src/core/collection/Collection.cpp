@@ -1,5 +1,7 @@
 #include "Collection.h"
 
+#include "cards/SAListManager.h"
+#include "common/FigureListModel.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
@@ -38,13 +40,12 @@ bool ValidateAdds(store::Database &player, const FigureChoice *chosen, const QSt
     return st.next() && st.integer(0) < 1;
 }
 
-qint64 AddOneUnit(store::Database &player, store::Database &catalog, const FigureChoice &f, int pieces,
-                  int setNumber) {
+qint64 AddOneUnit(store::Database &player, store::Database &catalog, const FigureChoice &f, int pieces, int setNumber) {
     QString armyLong, armyShort, armyPicture, armyMask, armySort, unitType, setName, figurePicture;
     QVariant isAxis, isNeutral;
     {
-        Statement a = catalog.prepare(QStringLiteral(
-            "SELECT ArmyName, ArmyShortName, ArmyPicture, ArmyPicMask, IsAxis, IsNeutral FROM ArmyTable WHERE rowid=?1"));
+        Statement a = catalog.prepare(QStringLiteral("SELECT ArmyName, ArmyShortName, ArmyPicture, ArmyPicMask, "
+                                                     "IsAxis, IsNeutral FROM ArmyTable WHERE rowid=?1"));
         a.bind(1, f.armyId);
         if (a.next()) {
             armyLong = a.text(0);
@@ -150,9 +151,10 @@ bool FixCards(store::Database &player, store::Database &catalog) {
         "SELECT FigureName, FigureCost, HistoryYear, FigurePicture, ItemTypeIndex FROM FigureTable WHERE rowid=?1"));
     Statement army = catalog.prepare(QStringLiteral("SELECT ArmyPicture, ArmyPicMask FROM ArmyTable WHERE rowid=?1"));
     Transaction tx(player);
-    Statement setFigure = player.prepare(QStringLiteral(
-        "UPDATE UnitsTable SET Name=?1, Cost=?2, Year=?3, FigurePicture=?4, SetBase=?5 WHERE rowid=?6"));
-    Statement setArmy = player.prepare(QStringLiteral("UPDATE UnitsTable SET ArmyPicture=?1, ArmyPicMask=?2 WHERE rowid=?3"));
+    Statement setFigure = player.prepare(
+        QStringLiteral("UPDATE UnitsTable SET Name=?1, Cost=?2, Year=?3, FigurePicture=?4, SetBase=?5 WHERE rowid=?6"));
+    Statement setArmy =
+        player.prepare(QStringLiteral("UPDATE UnitsTable SET ArmyPicture=?1, ArmyPicMask=?2 WHERE rowid=?3"));
     for (const Unit &u : units) {
         figure.reset();
         figure.bind(1, u.figureId);
@@ -175,11 +177,42 @@ bool FixCards(store::Database &player, store::Database &catalog) {
     return tx.commit() == 0;
 }
 
+cards::StatsObject SystemStats(store::Database &catalog, const FigureChoice &f) {
+    using cards::SAListManager::dashWhenEmpty;
+    cards::StatsObject s;
+    s.mSpeed = f.speed;
+    s.mDefFront = f.defFront;
+    s.mDefRear = f.defRear;
+    // The first display row (against infantry) lives in mAT1..3, as everywhere.
+    s.mAT1 = dashWhenEmpty(f.ai1);
+    s.mAT2 = dashWhenEmpty(f.ai2);
+    s.mAT3 = dashWhenEmpty(f.ai3);
+    s.mAI1 = dashWhenEmpty(f.at1);
+    s.mAI2 = dashWhenEmpty(f.at2);
+    s.mAI3 = dashWhenEmpty(f.at3);
+    s.mSot = cards::SAListManager::GetSAArray(catalog, f.saList);
+    return s;
+}
+
 int SeekCard(const FigListModel &figures, const QString &text) {
     const int n = countValue(text);
     if (n < 1 || n > 99)
         return -2;
     return figures.rowOfNumber(n);
+}
+
+} // namespace zorv::collection::Collection
+
+namespace zorv::collection::Collection {
+
+int SeekCard(const FigureListModel &figures, const QString &text) {
+    const int n = countValue(text);
+    if (n < 1 || n > 99)
+        return -2;
+    for (int row = 0; row < figures.rowCount(); ++row)
+        if (figures.rowAt(row).tag(FigureRow::NumberTag).toInt() == n)
+            return row;
+    return -1;
 }
 
 } // namespace zorv::collection::Collection

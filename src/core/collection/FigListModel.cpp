@@ -82,7 +82,9 @@ void FigListModel::finishRow(int row) const {
     m_rows[row].finished = true;
 }
 
-int FigListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int FigListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
 QVariant FigListModel::tag(const Row &r, int n) const {
     const FigureChoice &f = r.fig;
@@ -128,18 +130,12 @@ QVariant FigListModel::data(const QModelIndex &index, int role) const {
     if (armyPart)
         finishRow(row);
     switch (role) {
-    case Qt::DisplayRole:
-        return r.fig.name;
-    case Qt::DecorationRole:
-        return tag(r, 8);
-    case CellTagRole:
-        return {};
-    case ArmyIdRole:
-        return r.fig.armyId;
-    case ArmyPictureRole:
-        return army(r.fig.armyId).picture;
-    case ArmyPicMaskRole:
-        return army(r.fig.armyId).mask;
+    case Qt::DisplayRole: return r.fig.name;
+    case Qt::DecorationRole: return tag(r, 8);
+    case CellTagRole: return {};
+    case ArmyIdRole: return r.fig.armyId;
+    case ArmyPictureRole: return army(r.fig.armyId).picture;
+    case ArmyPicMaskRole: return army(r.fig.armyId).mask;
     default:
         if (role >= TagRole && role < TagRole + 100)
             return tag(r, role - TagRole);

@@ -11,7 +11,8 @@ namespace zorv::collection {
 FigListLoad readFigList(store::Database &catalog, qint64 setId, const QSet<qint64> &owned) {
     FigListLoad out;
     {
-        store::Statement set = catalog.prepare(QStringLiteral("SELECT SetCount, SetNumber FROM SetTable WHERE rowid=?1"));
+        store::Statement set =
+            catalog.prepare(QStringLiteral("SELECT SetCount, SetNumber FROM SetTable WHERE rowid=?1"));
         set.bind(1, setId);
         if (set.next()) {
             out.setCount = set.toInt(0);
@@ -22,7 +23,8 @@ FigListLoad readFigList(store::Database &catalog, qint64 setId, const QSet<qint6
     // collection of thousands would make an IN list dearer than the rows it removes.
     store::Statement st = catalog.prepare(QStringLiteral(
         "SELECT FigureName, rowid, ArmyID, SetID, TypeID, ItemTypeIndex, FigureCost, HistoryYear, Availability, Speed, "
-        "DefFront, DefRear, AT1, AT2, AT3, AI1, AI2, AI3, SAList FROM FigureTable WHERE SetID=?1 ORDER BY ItemTypeIndex ASC"));
+        "DefFront, DefRear, AT1, AT2, AT3, AI1, AI2, AI3, SAList FROM FigureTable WHERE SetID=?1 ORDER BY "
+        "ItemTypeIndex ASC"));
     st.bind(1, setId);
     while (st.next()) {
         if (owned.contains(st.integer(1)))
@@ -59,9 +61,9 @@ QList<FigureRow> figureRows(const QList<FigureChoice> &figures) {
     for (const FigureChoice &f : figures) {
         FigureRow r;
         r.text = f.name;
-        r.tags = {f.figureId, -1, f.armyId, f.setId, f.typeId, QVariant(), f.setBase, QVariant(), QVariant(),
-                  f.setCount, f.cost, f.year, f.availability, f.defFront, f.defRear, f.ai1, f.ai2, f.ai3,
-                  f.at1, f.at2, f.at3, f.saList, f.speed};
+        r.tags = {f.figureId, -1,         f.armyId, f.setId, f.typeId,       QVariant(), f.setBase, QVariant(),
+                  QVariant(), f.setCount, f.cost,   f.year,  f.availability, f.defFront, f.defRear, f.ai1,
+                  f.ai2,      f.ai3,      f.at1,    f.at2,   f.at3,          f.saList,   f.speed};
         rows.append(std::move(r));
     }
     return rows;

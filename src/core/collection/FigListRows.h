@@ -21,8 +21,8 @@ namespace zorv::collection {
 // their number in the set, with the set's count and number.
 struct FigListLoad {
     QList<FigureChoice> figures;
-    int setCount = 0;              // 0 when the set row is missing
-    std::optional<int> setNumber;  // nothing when the set row is missing
+    int setCount = 0;             // 0 when the set row is missing
+    std::optional<int> setNumber; // nothing when the set row is missing
 };
 
 FigListLoad readFigList(store::Database &catalog, qint64 setId, const QSet<qint64> &owned);

@@ -31,7 +31,9 @@ std::optional<PlayerInfo> TryLoadCurrentInfo(store::Database &player) {
     return info;
 }
 
-int ageValue(const QString &text) { return Collection::countValue(text); }
+int ageValue(const QString &text) {
+    return Collection::countValue(text);
+}
 
 bool StorePlayerRecord(store::Database &player, const PlayerInfo &info) {
     store::Transaction tx(player);

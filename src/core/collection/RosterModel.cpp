@@ -40,14 +40,10 @@ RosterModel::RosterModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 QString RosterModel::rarityText(int availability) {
     switch (availability) {
-    case 0:
-        return QStringLiteral("Common");
-    case 1:
-        return QStringLiteral("Uncommon");
-    case 2:
-        return QStringLiteral("Rare");
-    default:
-        return QString();
+    case 0: return QStringLiteral("Common");
+    case 1: return QStringLiteral("Uncommon");
+    case 2: return QStringLiteral("Rare");
+    default: return QString();
     }
 }
 
@@ -94,8 +90,8 @@ bool RosterModel::load(store::Database &db) {
             logo = logos.insert(r.armyId, {st.text(9), st.text(15)});
         r.armyPicture = logo->first;
         r.armyMask = logo->second;
-        r.setInformation = r.setName + QLatin1Char(' ') + QString::number(r.setBase) + QLatin1Char('/') +
-                           QString::number(r.setIndex);
+        r.setInformation =
+            r.setName + QLatin1Char(' ') + QString::number(r.setBase) + QLatin1Char('/') + QString::number(r.setIndex);
         figureIds << QString::number(r.figureId);
         m_owned.insert(r.figureId);
         m_rows.append(std::move(r));
@@ -127,28 +123,24 @@ void RosterModel::setRanking(int row, int ranking) {
     emit dataChanged(index(row, Rank), index(row, Rank));
 }
 
-int RosterModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int RosterModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int RosterModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int RosterModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant RosterModel::cellTag(const RosterRow &r, int column) const {
     switch (column) {
-    case 0:
-        return r.rowid;
-    case 1:
-        return r.setIndex;
-    case 2:
-        return r.setBase;
-    case 8:
-        return r.armyLong;
-    case 9:
-        return rarityText(r.availability);
-    case 11:
-        return r.setNumber;
-    case 17:
-        return r.figureId;
-    default:
-        return {};
+    case 0: return r.rowid;
+    case 1: return r.setIndex;
+    case 2: return r.setBase;
+    case 8: return r.armyLong;
+    case 9: return rarityText(r.availability);
+    case 11: return r.setNumber;
+    case 17: return r.figureId;
+    default: return {};
     }
 }
 
@@ -158,20 +150,13 @@ QVariant RosterModel::data(const QModelIndex &index, int role) const {
     const RosterRow &r = m_rows[index.row()];
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
-        case Country:
-            return r.armyShort;
-        case UnitName:
-            return r.name;
-        case SetInformation:
-            return r.setInformation;
-        case Cost:
-            return QString::number(r.cost);
-        case Year:
-            return QString::number(r.year);
-        case Count:
-            return QString::number(r.pieces);
-        case Rank:
-            return QString::number(r.ranking);
+        case Country: return r.armyShort;
+        case UnitName: return r.name;
+        case SetInformation: return r.setInformation;
+        case Cost: return QString::number(r.cost);
+        case Year: return QString::number(r.year);
+        case Count: return QString::number(r.pieces);
+        case Rank: return QString::number(r.ranking);
         }
         return {};
     }
@@ -182,16 +167,11 @@ QVariant RosterModel::data(const QModelIndex &index, int role) const {
     if (index.column() != 0)
         return {};
     switch (role) {
-    case Qt::DecorationRole:
-        return m_logos ? QVariant(m_logos(r.armyId, r.armyPicture, r.armyMask)) : QVariant();
-    case ArmyIdRole:
-        return r.armyId;
-    case ArmyPictureRole:
-        return r.armyPicture;
-    case ArmyPicMaskRole:
-        return r.armyMask;
-    default:
-        return {};
+    case Qt::DecorationRole: return m_logos ? QVariant(m_logos(r.armyId, r.armyPicture, r.armyMask)) : QVariant();
+    case ArmyIdRole: return r.armyId;
+    case ArmyPictureRole: return r.armyPicture;
+    case ArmyPicMaskRole: return r.armyMask;
+    default: return {};
     }
 }
 
@@ -205,26 +185,19 @@ QVariant RosterModel::headerData(int section, Qt::Orientation orientation, int r
 bool RosterModel::lessThan(const RosterRow &a, const RosterRow &b, int column) {
     auto byName = [&] { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; };
     switch (column) {
-    case Country:
-        return compareTexts(a.armyShort, b.armyShort) < 0;
-    case UnitName:
-        return compareTexts(a.name, b.name) < 0;
+    case Country: return compareTexts(a.armyShort, b.armyShort) < 0;
+    case UnitName: return compareTexts(a.name, b.name) < 0;
     case SetInformation:
         if (a.setNumber != b.setNumber)
             return a.setNumber < b.setNumber;
         if (a.setBase != b.setBase)
             return a.setBase < b.setBase;
         return compareTexts(a.setInformation, b.setInformation) < 0;
-    case Cost:
-        return a.cost != b.cost ? a.cost < b.cost : byName();
-    case Year:
-        return a.year != b.year ? a.year < b.year : byName();
-    case Count:
-        return a.pieces != b.pieces ? a.pieces < b.pieces : byName();
-    case Rank:
-        return a.ranking != b.ranking ? a.ranking < b.ranking : byName();
-    default:
-        return false;
+    case Cost: return a.cost != b.cost ? a.cost < b.cost : byName();
+    case Year: return a.year != b.year ? a.year < b.year : byName();
+    case Count: return a.pieces != b.pieces ? a.pieces < b.pieces : byName();
+    case Rank: return a.ranking != b.ranking ? a.ranking < b.ranking : byName();
+    default: return false;
     }
 }
 
@@ -250,9 +223,13 @@ void RosterModel::sort(int column, Qt::SortOrder order) {
     m_sortColumn = column;
     m_sortOrder = order;
     sortRows();
+    QHash<qint64, int> rowOf;
+    if (!before.isEmpty())
+        for (int i = 0; i < m_rows.size(); ++i)
+            rowOf.insert(m_rows[i].rowid, i);
     QModelIndexList after;
     for (int k = 0; k < before.size(); ++k)
-        after << index(rowOfUnit(ids[k]), before[k].column());
+        after << index(rowOf.value(ids[k]), before[k].column());
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -32,8 +32,8 @@ QDate ScenarioListModel::parseDate(const QString &stored) {
 bool ScenarioListModel::load(store::Database &db) {
     beginResetModel();
     m_rows.clear();
-    store::Statement st = db.prepare(QStringLiteral(
-        "SELECT OpName, Year, ScenarioDate, Creator, rowid, AxisSetup, AlliedSetup FROM ScenarioTable ORDER BY ScenarioDate"));
+    store::Statement st = db.prepare(QStringLiteral("SELECT OpName, Year, ScenarioDate, Creator, rowid, AxisSetup, "
+                                                    "AlliedSetup FROM ScenarioTable ORDER BY ScenarioDate"));
     while (st.next()) {
         Row r;
         r.name = KelvoPictureStuff::B64ToString(st.text(0));
@@ -53,8 +53,12 @@ bool ScenarioListModel::canGenerateBattleSet(int row) const {
     return row >= 0 && row < m_rows.size() && (m_rows[row].axisSetup < 2 || m_rows[row].alliedSetup < 2);
 }
 
-int ScenarioListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int ScenarioListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int ScenarioListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+int ScenarioListModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant ScenarioListModel::cellTag(const Row &r, int column) const {
     switch (column) {
@@ -114,9 +118,11 @@ void ScenarioListModel::sort(int column, Qt::SortOrder order) {
         ids << m_rows[i.row()].rowid;
     // Stable: rows that compare equal keep their order.
     if (order == Qt::AscendingOrder)
-        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const Row &a, const Row &b) { return lessThan(a, b, column); });
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [column](const Row &a, const Row &b) { return lessThan(a, b, column); });
     else
-        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const Row &a, const Row &b) { return lessThan(b, a, column); });
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [column](const Row &a, const Row &b) { return lessThan(b, a, column); });
     QModelIndexList after;
     for (int k = 0; k < before.size(); ++k) {
         int row = 0;

@@ -11,7 +11,9 @@ namespace zorv::collection {
 
 namespace {
 
-QString sideText(bool axis) { return axis ? QStringLiteral("Axis") : QStringLiteral("Allies"); }
+QString sideText(bool axis) {
+    return axis ? QStringLiteral("Axis") : QStringLiteral("Allies");
+}
 
 int compareTexts(const QString &a, const QString &b) {
     const int c = a.compare(b, Qt::CaseInsensitive);
@@ -25,17 +27,24 @@ SetListModel::SetListModel(Kind kind, QObject *parent) : QAbstractTableModel(par
 bool SetListModel::load(store::Database &db) {
     beginResetModel();
     m_rows.clear();
-    const QString table = m_kind == Kind::BattleSets ? QStringLiteral("BattleSetsTable") : QStringLiteral("FormationSetsTable");
+    const QString table =
+        m_kind == Kind::BattleSets ? QStringLiteral("BattleSetsTable") : QStringLiteral("FormationSetsTable");
     store::Statement st = db.prepare(
-        QStringLiteral("SELECT IsAxis, Name, ArmyValue, ArmyYear, rowid FROM %1 ORDER BY isAxis, Name, ArmyValue ").arg(table));
+        QStringLiteral("SELECT IsAxis, Name, ArmyValue, ArmyYear, rowid FROM %1 ORDER BY isAxis, Name, ArmyValue ")
+            .arg(table));
     while (st.next())
-        m_rows.append({st.integer(4), st.boolean(0), KelvoPictureStuff::B64ToString(st.text(1)), st.toInt(2), st.toInt(3)});
+        m_rows.append(
+            {st.integer(4), st.boolean(0), KelvoPictureStuff::B64ToString(st.text(1)), st.toInt(2), st.toInt(3)});
     endResetModel();
     return st.isValid() && st.error().ok();
 }
 
-int SetListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int SetListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int SetListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+int SetListModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant SetListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -53,10 +62,8 @@ QVariant SetListModel::data(const QModelIndex &index, int role) const {
     case Qt::TextAlignmentRole:
         return index.column() >= Value ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     case CellTagRole:
-    case TagRole:
-        return index.column() == 0 ? QVariant(QString::number(r.rowid)) : QVariant();
-    default:
-        return {};
+    case TagRole: return index.column() == 0 ? QVariant(QString::number(r.rowid)) : QVariant();
+    default: return {};
     }
 }
 
@@ -65,7 +72,8 @@ QVariant SetListModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case Side: return QStringLiteral("Axis/Allies");
-    case Name: return m_kind == Kind::BattleSets ? QStringLiteral("Battleset Name") : QStringLiteral("Formationset Name");
+    case Name:
+        return m_kind == Kind::BattleSets ? QStringLiteral("Battleset Name") : QStringLiteral("Formationset Name");
     case Value: return QStringLiteral("Value");
     case Year: return QStringLiteral("Year");
     }
@@ -91,9 +99,11 @@ void SetListModel::sort(int column, Qt::SortOrder order) {
     for (const QModelIndex &i : before)
         ids << m_rows[i.row()].rowid;
     if (order == Qt::AscendingOrder)
-        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const Row &a, const Row &b) { return lessThan(a, b, column); });
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [column](const Row &a, const Row &b) { return lessThan(a, b, column); });
     else
-        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const Row &a, const Row &b) { return lessThan(b, a, column); });
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [column](const Row &a, const Row &b) { return lessThan(b, a, column); });
     QModelIndexList after;
     for (int k = 0; k < before.size(); ++k) {
         int row = 0;

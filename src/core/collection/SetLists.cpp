@@ -28,23 +28,26 @@ bool deleteAll(store::Database &player, qint64 id, const QStringList &statements
 } // namespace
 
 bool DisbandBattleSet(store::Database &player, qint64 id) {
-    return deleteAll(player, id, {QStringLiteral("DELETE FROM BattleUnitsTable WHERE BattleSetID=?1"),
-                                  QStringLiteral("DELETE FROM BattleSetsComments WHERE BattleSetID=?1"),
-                                  QStringLiteral("DELETE FROM BattleSetsTable WHERE rowid=?1")});
+    return deleteAll(player, id,
+                     {QStringLiteral("DELETE FROM BattleUnitsTable WHERE BattleSetID=?1"),
+                      QStringLiteral("DELETE FROM BattleSetsComments WHERE BattleSetID=?1"),
+                      QStringLiteral("DELETE FROM BattleSetsTable WHERE rowid=?1")});
 }
 
 bool DisbandFormationSet(store::Database &player, qint64 id) {
-    return deleteAll(player, id, {QStringLiteral("DELETE FROM FormationUnitsTable WHERE FormationSetID=?1"),
-                                  QStringLiteral("DELETE FROM FormationSetsComments WHERE FormationSetID=?1"),
-                                  QStringLiteral("DELETE FROM FormationSetsTable WHERE rowid=?1")});
+    return deleteAll(player, id,
+                     {QStringLiteral("DELETE FROM FormationUnitsTable WHERE FormationSetID=?1"),
+                      QStringLiteral("DELETE FROM FormationSetsComments WHERE FormationSetID=?1"),
+                      QStringLiteral("DELETE FROM FormationSetsTable WHERE rowid=?1")});
 }
 
 bool DoDeleteScenario(store::Database &player, qint64 id) {
-    return deleteAll(player, id, {QStringLiteral("DELETE FROM ScenarioArmyList WHERE ScenarioID=?1"),
-                                  QStringLiteral("DELETE FROM ScenarioUnitsTable WHERE ScenarioID=?1"),
-                                  QStringLiteral("DELETE FROM ScenarioMapBuildTable WHERE ScenarioID=?1"),
-                                  QStringLiteral("DELETE FROM ScenarioOpListTable WHERE ScenarioID=?1"),
-                                  QStringLiteral("DELETE FROM ScenarioTable WHERE rowid=?1")});
+    return deleteAll(player, id,
+                     {QStringLiteral("DELETE FROM ScenarioArmyList WHERE ScenarioID=?1"),
+                      QStringLiteral("DELETE FROM ScenarioUnitsTable WHERE ScenarioID=?1"),
+                      QStringLiteral("DELETE FROM ScenarioMapBuildTable WHERE ScenarioID=?1"),
+                      QStringLiteral("DELETE FROM ScenarioOpListTable WHERE ScenarioID=?1"),
+                      QStringLiteral("DELETE FROM ScenarioTable WHERE rowid=?1")});
 }
 
 } // namespace zorv::collection::SetLists

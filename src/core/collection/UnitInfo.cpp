@@ -13,7 +13,8 @@ using store::Transaction;
 namespace K = KelvoPictureStuff;
 
 std::optional<UnitInfo> Load(store::Database &player, qint64 unitRowId) {
-    Statement unit = player.prepare(QStringLiteral("SELECT UnitComment, IsForSale, UnitPrice, Name FROM UnitsTable WHERE rowid=?1"));
+    Statement unit =
+        player.prepare(QStringLiteral("SELECT UnitComment, IsForSale, UnitPrice, Name FROM UnitsTable WHERE rowid=?1"));
     unit.bind(1, unitRowId);
     if (!unit.next())
         return std::nullopt;
@@ -45,15 +46,18 @@ std::optional<UnitInfo> Load(store::Database &player, qint64 unitRowId) {
 
 namespace {
 
-bool exec(Statement &st) { return st.exec() == 0; }
+bool exec(Statement &st) {
+    return st.exec() == 0;
+}
 
 bool writeStats(store::Database &player, qint64 unitRowId, const UnitStats &s, int saCount, bool exists) {
     Statement st = player.prepare(
-        exists ? QStringLiteral("UPDATE UnitStatsTable SET Speed=?2, DefFront=?3, DefRear=?4, AI1=?5, AI2=?6, AI3=?7, "
-                                "AT1=?8, AT2=?9, AT3=?10, SACount=?11, CardPicture=?12, ROZWarZones=?13 WHERE FigureID=?1")
-               : QStringLiteral("INSERT INTO UnitStatsTable (FigureID, Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, "
-                                "AT3, SACount, CardPicture, ROZWarZones) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
-                                "?11, ?12, ?13)"));
+        exists
+            ? QStringLiteral("UPDATE UnitStatsTable SET Speed=?2, DefFront=?3, DefRear=?4, AI1=?5, AI2=?6, AI3=?7, "
+                             "AT1=?8, AT2=?9, AT3=?10, SACount=?11, CardPicture=?12, ROZWarZones=?13 WHERE FigureID=?1")
+            : QStringLiteral("INSERT INTO UnitStatsTable (FigureID, Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, "
+                             "AT3, SACount, CardPicture, ROZWarZones) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+                             "?11, ?12, ?13)"));
     st.bind(1, unitRowId).bind(2, s.speed).bind(3, s.defFront).bind(4, s.defRear);
     for (int i = 0; i < 3; ++i) {
         st.bind(5 + i, s.ai[i]);
@@ -73,14 +77,16 @@ bool DoSaveUnitInfo(store::Database &player, qint64 unitRowId, const UnitInfo &i
         hadStats = st.next() && st.integer(0) > 0;
     }
     Transaction tx(player);
-    Statement unit = player.prepare(QStringLiteral("UPDATE UnitsTable SET UnitComment=?1, IsForSale=?2, UnitPrice=?3 WHERE rowid=?4"));
+    Statement unit = player.prepare(
+        QStringLiteral("UPDATE UnitsTable SET UnitComment=?1, IsForSale=?2, UnitPrice=?3 WHERE rowid=?4"));
     unit.bind(1, K::StringToB64(info.comment)).bind(2, info.forSale);
     unit.bind(3, info.forSale ? K::StringToB64(info.price) : QString()).bind(4, unitRowId);
     if (!exec(unit) || player.changes() != 1)
         return false;
     if (!info.stats) {
         if (hadStats) {
-            for (const char *sql : {"DELETE FROM UnitStatsTable WHERE FigureID=?1", "DELETE FROM SATable WHERE FigureID=?1"}) {
+            for (const char *sql :
+                 {"DELETE FROM UnitStatsTable WHERE FigureID=?1", "DELETE FROM SATable WHERE FigureID=?1"}) {
                 Statement del = player.prepare(QString::fromLatin1(sql));
                 del.bind(1, unitRowId);
                 if (!exec(del))
@@ -96,7 +102,8 @@ bool DoSaveUnitInfo(store::Database &player, qint64 unitRowId, const UnitInfo &i
         del.bind(1, unitRowId);
         if (!exec(del))
             return false;
-        Statement ins = player.prepare(QStringLiteral("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (?1, ?2, ?3, ?4)"));
+        Statement ins = player.prepare(
+            QStringLiteral("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (?1, ?2, ?3, ?4)"));
         for (const UnitSA &sa : info.abilities) {
             ins.reset();
             ins.bind(1, unitRowId).bind(2, K::StringToB64(sa.header)).bind(3, K::StringToB64(sa.text));
@@ -110,7 +117,8 @@ bool DoSaveUnitInfo(store::Database &player, qint64 unitRowId, const UnitInfo &i
 
 QList<UnitSA> UnitAbilities(store::Database &player, qint64 unitRowId) {
     QList<UnitSA> out;
-    Statement st = player.prepare(QStringLiteral("SELECT Header, Text, rowid FROM SATable WHERE FigureID=?1 ORDER BY rowid"));
+    Statement st =
+        player.prepare(QStringLiteral("SELECT Header, Text, rowid FROM SATable WHERE FigureID=?1 ORDER BY rowid"));
     st.bind(1, unitRowId);
     while (st.next())
         out.append({st.integer(2), K::B64ToString(st.text(0)), K::B64ToString(st.text(1))});
@@ -125,13 +133,16 @@ QList<QPair<QString, QString>> AvailableAbilities(store::Database &player) {
     return out;
 }
 
-bool isValidSAName(const QString &name) { return name.size() >= 2; }
+bool isValidSAName(const QString &name) {
+    return name.size() >= 2;
+}
 
 bool DoSaveSA(store::Database &player, qint64 unitRowId, const QString &name, const QString &description) {
     if (!isValidSAName(name))
         return false;
     Transaction tx(player);
-    Statement st = player.prepare(QStringLiteral("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (?1, ?2, ?3, ?4)"));
+    Statement st = player.prepare(
+        QStringLiteral("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (?1, ?2, ?3, ?4)"));
     st.bind(1, unitRowId).bind(2, K::StringToB64(name)).bind(3, K::StringToB64(description));
     st.bind(4, K::MakeSQLSortString(name));
     return exec(st) && tx.commit() == 0;

@@ -47,8 +47,8 @@ void StatShowWindow::LoadFigureCardData() {
     }
     setWindowTitle(K::B64ToString(st.text(0)));
     showLogo(st.text(1), st.text(9));
-    mSetStat->setText(K::B64ToString(st.text(4)) + QLatin1Char(' ') + QString::number(st.integer(2)) + QLatin1Char('/') +
-                      QString::number(st.integer(3)));
+    mSetStat->setText(K::B64ToString(st.text(4)) + QLatin1Char(' ') + QString::number(st.integer(2)) +
+                      QLatin1Char('/') + QString::number(st.integer(3)));
     mTypeStat->setText(K::B64ToString(st.text(8)));
     mCostStat->setText(QString::number(st.integer(5)));
     mYearStat->setText(QString::number(st.integer(6)));
@@ -100,8 +100,8 @@ void GlobalStatShowWindow::LoadFigureCardData() {
     }
     setWindowTitle(K::B64ToString(st.text(0)));
     showLogo(st.text(1), st.text(9));
-    mSetStat->setText(K::B64ToString(st.text(4)) + QLatin1Char(' ') + QString::number(st.integer(2)) + QLatin1Char('/') +
-                      QString::number(st.integer(3)));
+    mSetStat->setText(K::B64ToString(st.text(4)) + QLatin1Char(' ') + QString::number(st.integer(2)) +
+                      QLatin1Char('/') + QString::number(st.integer(3)));
     mTypeStat->setText(K::B64ToString(st.text(8)));
     mCostStat->setText(QString::number(st.integer(5)));
     mYearStat->setText(QString::number(st.integer(6)));
@@ -115,6 +115,8 @@ void GlobalStatShowWindow::LoadFigureCardData() {
     showAbilities(abilities());
 }
 
-QList<cards::SATagObject> GlobalStatShowWindow::abilities() { return SA::GetSAArray(mCatalog, mSAList); }
+QList<cards::SATagObject> GlobalStatShowWindow::abilities() {
+    return SA::GetSAArray(mCatalog, mSAList);
+}
 
 } // namespace zorv::gui

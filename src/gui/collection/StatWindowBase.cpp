@@ -115,7 +115,9 @@ StatWindowBase::StatWindowBase(store::Database &catalog, qint64 id, const StatWi
 }
 
 // A window destroyed without closing (its parent went first) frees its id too.
-StatWindowBase::~StatWindowBase() { mRegistry.close(mId); }
+StatWindowBase::~StatWindowBase() {
+    mRegistry.close(mId);
+}
 
 void StatWindowBase::showLogo(const QString &picture, const QString &mask) {
     mLogo->setPixmap(QPixmap::fromImage(KelvoPictureStuff::MakeStatMediumPictFromString(picture, mask)));

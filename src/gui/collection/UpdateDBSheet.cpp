@@ -5,6 +5,8 @@
 #include "store/Database.h"
 #include "store/upgrade/PlayerDBUpgrade.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -42,7 +44,10 @@ UpdateDBSheet::UpdateDBSheet(store::Database &db, store::Database &catalog, cons
     mCloseTimer->setSingleShot(true);
     mCloseTimer->setInterval(1000);
     connect(mStartTimer, &QTimer::timeout, this, &UpdateDBSheet::DoFixes);
-    connect(mCloseTimer, &QTimer::timeout, this, &QDialog::accept);
+    connect(mCloseTimer, &QTimer::timeout, this, [this] {
+        mClosing = true;
+        accept();
+    });
 
     mBackupMade = DoDBBackup(oldVersion);
     if (mBackupMade) {
@@ -53,7 +58,9 @@ UpdateDBSheet::UpdateDBSheet(store::Database &db, store::Database &catalog, cons
 
 UpdateDBSheet::~UpdateDBSheet() = default;
 
-int UpdateDBSheet::stepCount() const { return mUpgrade->stepCount(); }
+int UpdateDBSheet::stepCount() const {
+    return mUpgrade->stepCount();
+}
 
 void UpdateDBSheet::setDelays(int startMs, int closeMs) {
     mStartTimer->setInterval(startMs);
@@ -77,6 +84,7 @@ void UpdateDBSheet::showEvent(QShowEvent *event) {
             r.icon = MessageRequest::Icon::Critical;
             mInteraction.message(this, r);
             emit quitRequested();
+            mClosing = true;
             reject();
         });
         return;
@@ -84,7 +92,9 @@ void UpdateDBSheet::showEvent(QShowEvent *event) {
     mStartTimer->start();
 }
 
-void UpdateDBSheet::DoFixes() { runNextStep(); }
+void UpdateDBSheet::DoFixes() {
+    runNextStep();
+}
 
 void UpdateDBSheet::PBStep() {
     mBar->setValue(mBar->value() + 1);
@@ -117,7 +127,20 @@ void UpdateDBSheet::fail(const QString &message, const QString &explanation) {
     r.explanation = explanation;
     r.icon = MessageRequest::Icon::Warning;
     mInteraction.message(this, r);
+    mClosing = true;
     reject();
+}
+
+void UpdateDBSheet::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape)
+        return event->accept();
+    QDialog::keyPressEvent(event);
+}
+
+void UpdateDBSheet::closeEvent(QCloseEvent *event) {
+    if (!mClosing)
+        return event->ignore();
+    QDialog::closeEvent(event);
 }
 
 UpdateOutcome CheckAndPerformDBUpdates(store::Database &db, store::Database &catalog, Interaction &interaction,
@@ -125,8 +148,7 @@ UpdateOutcome CheckAndPerformDBUpdates(store::Database &db, store::Database &cat
     const auto check = PlayerDBUpgrade::CheckVersion(db);
     switch (check.outcome) {
     case PlayerDBUpgrade::Check::NewDatabase:
-    case PlayerDBUpgrade::Check::UpToDate:
-        return UpdateOutcome::Continue;
+    case PlayerDBUpgrade::Check::UpToDate: return UpdateOutcome::Continue;
     case PlayerDBUpgrade::Check::Refused: {
         interaction.beep();
         MessageRequest r;
@@ -142,11 +164,8 @@ UpdateOutcome CheckAndPerformDBUpdates(store::Database &db, store::Database &cat
         interaction.message(window, r);
         return UpdateOutcome::CloseWindow;
     }
-    case PlayerDBUpgrade::Check::Unreadable:
-        interaction.beep();
-        return UpdateOutcome::CloseWindow;
-    case PlayerDBUpgrade::Check::NeedsUpgrade:
-        break;
+    case PlayerDBUpgrade::Check::Unreadable: interaction.beep(); return UpdateOutcome::CloseWindow;
+    case PlayerDBUpgrade::Check::NeedsUpgrade: break;
     }
     UpdateDBSheet sheet(db, catalog, check.storedVersion, Version::shortVersion(), check.entry, interaction, window);
     sheet.setWindowModality(Qt::WindowModal);

@@ -43,6 +43,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The user cannot dismiss the sheet: it closes itself when the chain ends.
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void DoFixes();
@@ -58,6 +61,7 @@ private:
     QTimer *mStartTimer, *mCloseTimer;
     bool mBackupMade = false;
     bool mStarted = false;
+    bool mClosing = false;
 };
 
 // What the main window does after its upgrade check.

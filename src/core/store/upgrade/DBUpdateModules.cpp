@@ -23,11 +23,15 @@ enum CreationIndex {
     FormationUnits = 16,
 };
 
-const QString &creation(int index) { return PlayerSchema::creationStatements().at(index); }
+const QString &creation(int index) {
+    return PlayerSchema::creationStatements().at(index);
+}
 
 // Runs a statement whose failure is expected and harmless (a column or table
 // that is already there).
-void tryExecute(Database &db, const QString &sql) { db.execute(sql); }
+void tryExecute(Database &db, const QString &sql) {
+    db.execute(sql);
+}
 
 // For every unit (rowid, key) copies the values of one catalog row found by key
 // into the unit's columns. A unit whose catalog row is missing keeps its values.
@@ -78,7 +82,8 @@ void copyFromCatalog(Database &db, Database &catalog, const QString &unitKey, co
 }
 
 void copyArmyLogos(Database &db, Database &catalog) {
-    copyFromCatalog(db, catalog, QStringLiteral("ArmyID"), QStringLiteral("SELECT ArmyPicture, ArmyPicMask FROM ArmyTable"),
+    copyFromCatalog(db, catalog, QStringLiteral("ArmyID"),
+                    QStringLiteral("SELECT ArmyPicture, ArmyPicMask FROM ArmyTable"),
                     {QStringLiteral("ArmyPicture"), QStringLiteral("ArmyPicMask")});
 }
 
@@ -94,7 +99,9 @@ void DoTenthFixUpdate(Database &db, Database &) {
     tryExecute(db, creation(ScenarioMapBuild));
 }
 
-void DoEleventhFixUpdate(Database &db, Database &) { tryExecute(db, creation(ScenarioOpList)); }
+void DoEleventhFixUpdate(Database &db, Database &) {
+    tryExecute(db, creation(ScenarioOpList));
+}
 
 void Do12FixUpdate(Database &db, Database &) {
     for (int index : {Trading, UnitStats, PlayerSA, TradingIndex})
@@ -124,7 +131,9 @@ void Do14FixUpdate(Database &db, Database &catalog) {
     copyArmyLogos(db, catalog);
 }
 
-void Do15FixUpdate(Database &db, Database &catalog) { copyArmyLogos(db, catalog); }
+void Do15FixUpdate(Database &db, Database &catalog) {
+    copyArmyLogos(db, catalog);
+}
 
 void Do16FixUpdate(Database &db, Database &catalog) {
     tryExecute(db, QStringLiteral("ALTER TABLE UnitsTable ADD SetNumber Integer"));
@@ -172,9 +181,9 @@ void Do21FixUpdate(Database &db, Database &) {
 }
 
 int entryForVersion(const QString &v) {
-    static const QStringList refused = {
-        "1.0d8", "1.0d9", "1.0d10", "1.0d11", "1.0d12", "1.0d13", "1.0d14", "1.0d15", "1.0a1", "1.0a2",
-        "1.0a3", "1.0a4", "1.0a5", "1.0a6", "1.0a7", "1.0a8", "1.0a9", "1.0b1", "1.0b1f1", "1.0b1f2"};
+    static const QStringList refused = {"1.0d8",  "1.0d9", "1.0d10", "1.0d11", "1.0d12",  "1.0d13", "1.0d14",
+                                        "1.0d15", "1.0a1", "1.0a2",  "1.0a3",  "1.0a4",   "1.0a5",  "1.0a6",
+                                        "1.0a7",  "1.0a8", "1.0a9",  "1.0b1",  "1.0b1f1", "1.0b1f2"};
     static const QList<QPair<QStringList, int>> entries = {
         {{"1.0b2", "1.0b3", "1.0b4", "1.0b5", "1.0 fc1", "1.0 fc2", "1.0 fc3", "1.0 fc4", "1.0 fc5", "1.0 fc5a"}, 16},
         {{"1.0 fc6"}, 17},
@@ -202,16 +211,13 @@ QList<NamedStep> stepsForEntry(int entry) {
     };
     // Entry 16 starts the whole chain; entries 17 to 21 start at Do17 .. Do21.
     switch (entry) {
-    case 16:
-        return chain;
+    case 16: return chain;
     case 17:
     case 18:
     case 19:
     case 20:
-    case 21:
-        return chain.mid(7 + (entry - 17));
-    default:
-        return {};
+    case 21: return chain.mid(7 + (entry - 17));
+    default: return {};
     }
 }
 

@@ -15,7 +15,9 @@ namespace zorv::store {
 
 namespace {
 
-bool isReadOnly(Database &db) { return !db.isOpen() || sqlite3_db_readonly(db.handle(), "main") == 1; }
+bool isReadOnly(Database &db) {
+    return !db.isOpen() || sqlite3_db_readonly(db.handle(), "main") == 1;
+}
 
 } // namespace
 
