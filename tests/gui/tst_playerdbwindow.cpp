@@ -9,21 +9,21 @@
 #include "collection/RosterPage.h"
 #include "collection/StatShowWindow.h"
 #include "collection/UnitInfoPage.h"
-#include "store/KelvoPictureStuff.h"
 #include "common/FigureListModel.h"
 #include "common/ListRoles.h"
+#include "store/KelvoPictureStuff.h"
 #include "widgets/FigureList.h"
 #include "widgets/HoDragRect.h"
 #include "widgets/MilTab.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>

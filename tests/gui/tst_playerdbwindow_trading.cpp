@@ -87,8 +87,8 @@ private slots:
         QCOMPARE(child<QStackedWidget>(env.w, "Pager")->currentIndex(), 4);
         FigureListModel *figures = child<FigureList>(env.w, "MyFigureList")->model();
         Database &catalog = env.f.app->Figures();
-        store::Statement count = catalog.prepare(
-            "SELECT count(*) FROM FigureTable t1, SetTable t2 WHERE t2.rowid=t1.SetID");
+        store::Statement count =
+            catalog.prepare("SELECT count(*) FROM FigureTable t1, SetTable t2 WHERE t2.rowid=t1.SetID");
         QVERIFY(count.next());
         QCOMPARE(figures->rowCount(), int(count.integer(0)));
         QCOMPARE(figures->rowAt(0).tag(1).toInt(), -1);

@@ -35,7 +35,8 @@ bool run(store::Database &player, Statement st) {
 } // namespace
 
 bool AddEntry(store::Database &player, qint64 figureId, bool selling) {
-    Statement st = player.prepare(QStringLiteral("INSERT INTO TradingTable (FigureID, Selling, Amount) VALUES (?1, ?2, 1)"));
+    Statement st =
+        player.prepare(QStringLiteral("INSERT INTO TradingTable (FigureID, Selling, Amount) VALUES (?1, ?2, 1)"));
     st.bind(1, figureId).bind(2, selling);
     return run(player, std::move(st));
 }
@@ -63,9 +64,9 @@ void appendSection(QString &text, store::Database &player, store::Database &cata
     Statement entries = player.prepare(QStringLiteral("SELECT FigureID, Amount FROM TradingTable WHERE Selling=?1"));
     entries.bind(1, selling);
     while (entries.next()) {
-        Statement fig = catalog.prepare(QStringLiteral(
-            "SELECT t1.FigureName, t2.ArmyShortName FROM FigureTable t1, ArmyTable t2 WHERE t1.rowid=?1 "
-            "AND t2.rowid=t1.ArmyID"));
+        Statement fig = catalog.prepare(
+            QStringLiteral("SELECT t1.FigureName, t2.ArmyShortName FROM FigureTable t1, ArmyTable t2 WHERE t1.rowid=?1 "
+                           "AND t2.rowid=t1.ArmyID"));
         fig.bind(1, entries.integer(0));
         if (!fig.next())
             continue;

@@ -11,13 +11,13 @@
 #include "app/App.h"
 #include "app/Interaction.h"
 #include "collection/Collection.h"
+#include "collection/PlayerFile.h"
 #include "collection/PlayerInfo.h"
 #include "devtools/BrowserWindow.h"
 #include "widgets/MilTab.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -57,12 +57,11 @@ PlayerDBWindow::~PlayerDBWindow() {
 }
 
 bool PlayerDBWindow::connectDatabase() {
-    // A player database is known by its extension: give the file one.
-    if (mFile.right(4).compare(QLatin1String(".pdb"), Qt::CaseInsensitive) != 0) {
-        const QString renamed = mFile + QStringLiteral(".pdb");
-        if (QFile::rename(mFile, renamed))
-            mFile = renamed;
-    }
+    // A player database is known by its extension: give the file one. When the
+    // rename is refused (a file of that name exists) the file opens as it is.
+    const QString named = collection::PlayerFile::EnsurePdbName(mFile);
+    if (!named.isEmpty())
+        mFile = named;
     return mDB.open(mFile);
 }
 
@@ -97,9 +96,9 @@ void PlayerDBWindow::buildWindow() {
     mScenarios = new ScenarioListPage(*this);
     mTrading = new TradingPostPage(*this);
     mUnitInfo = new UnitInfoPage(*this);
-    for (QWidget *page : {static_cast<QWidget *>(mRoster), static_cast<QWidget *>(mBattleSets),
-                          static_cast<QWidget *>(mFormationSets), static_cast<QWidget *>(mScenarios),
-                          static_cast<QWidget *>(mTrading), static_cast<QWidget *>(mUnitInfo)})
+    for (QWidget *page :
+         {static_cast<QWidget *>(mRoster), static_cast<QWidget *>(mBattleSets), static_cast<QWidget *>(mFormationSets),
+          static_cast<QWidget *>(mScenarios), static_cast<QWidget *>(mTrading), static_cast<QWidget *>(mUnitInfo)})
         Pager->addWidget(page);
     tabasco->SelectFirstItem();
     Pager->setCurrentIndex(CollectionPage);
@@ -111,7 +110,8 @@ void PlayerDBWindow::buildWindow() {
     connect(FirstRunTImer, &QTimer::timeout, this, &PlayerDBWindow::FirstRunTImer_Action);
 
     wireMenus();
-    mApp.registerPlayerWindow(this, [this] { return mFile; }, [this] { ROZEnabler(); });
+    mApp.registerPlayerWindow(
+        this, [this] { return mFile; }, [this] { ROZEnabler(); });
 }
 
 void PlayerDBWindow::wireMenus() {
@@ -191,12 +191,24 @@ void PlayerDBWindow::CloseBattleManager() {
         --mBOCounter;
 }
 
-void PlayerDBWindow::ReloadTroopsList(qint64 unitToSelect) { mRoster->ReloadTroopsList(unitToSelect); }
-void PlayerDBWindow::ReselectSelectedUnit() { mRoster->ReselectSelectedUnit(); }
-bool PlayerDBWindow::HasThisFigure(qint64 figureId) { return collection::Collection::HasThisFigure(mDB, figureId); }
-void PlayerDBWindow::ReloadBattleSetList() { mBattleSets->Reload(); }
-void PlayerDBWindow::ReloadFormationsList() { mFormationSets->Reload(); }
-void PlayerDBWindow::ReloadScenarioList() { mScenarios->ReloadScenarioList(); }
+void PlayerDBWindow::ReloadTroopsList(qint64 unitToSelect) {
+    mRoster->ReloadTroopsList(unitToSelect);
+}
+void PlayerDBWindow::ReselectSelectedUnit() {
+    mRoster->ReselectSelectedUnit();
+}
+bool PlayerDBWindow::HasThisFigure(qint64 figureId) {
+    return collection::Collection::HasThisFigure(mDB, figureId);
+}
+void PlayerDBWindow::ReloadBattleSetList() {
+    mBattleSets->Reload();
+}
+void PlayerDBWindow::ReloadFormationsList() {
+    mFormationSets->Reload();
+}
+void PlayerDBWindow::ReloadScenarioList() {
+    mScenarios->ReloadScenarioList();
+}
 
 void PlayerDBWindow::ROZEnabler() {
     mRoster->ROZEnabler(mApp.mUseROZ);

@@ -127,7 +127,8 @@ void RosterPage::buildControls() {
     CountEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), CountEdit));
     CountEdit->installEventFilter(this);
     connect(CountEdit, &QLineEdit::textChanged, this, &RosterPage::ValidateAdds);
-    AddButton = button(this, "AddButton", QStringLiteral("Add Unit(s)"), QStringLiteral("Add this unit to your collection"));
+    AddButton =
+        button(this, "AddButton", QStringLiteral("Add Unit(s)"), QStringLiteral("Add this unit to your collection"));
     connect(AddButton, &QPushButton::clicked, this, &RosterPage::AddButton_Action);
 
     Inforect = new StatPanel(this);
@@ -182,8 +183,8 @@ void RosterPage::buildControls() {
 
     // The text export, web page, stat card and ROZ stat files are made by
     // windows that do not exist yet: their buttons stay disabled until then.
-    for (QPushButton *b : {BevelButton1, makeWebpageButton, ShowROZCard, PrintROZCardsButton, ExporHHRSTats,
-                           ImportHHRSTats})
+    for (QPushButton *b :
+         {BevelButton1, makeWebpageButton, ShowROZCard, PrintROZCardsButton, ExporHHRSTats, ImportHHRSTats})
         b->setEnabled(false);
 
     for (QWidget *w : {static_cast<QWidget *>(AddFigureButon), static_cast<QWidget *>(RemoveFigureButton),
@@ -273,7 +274,9 @@ void RosterPage::HoDragster_Dragged(int newTop) {
 
 // ---- the roster
 
-int RosterPage::selectedRowCount() const { return int(RoosterList->selectionModel()->selectedRows().size()); }
+int RosterPage::selectedRowCount() const {
+    return int(RoosterList->selectionModel()->selectedRows().size());
+}
 
 int RosterPage::selectedRow() const {
     const QItemSelectionModel *sel = RoosterList->selectionModel();
@@ -289,7 +292,9 @@ qint64 RosterPage::selectedUnit() const {
     return row < 0 ? 0 : mTroops->unit(row).rowid;
 }
 
-const QString &RosterPage::ignoreList() const { return mTroops->ignoreList(); }
+const QString &RosterPage::ignoreList() const {
+    return mTroops->ignoreList();
+}
 
 void RosterPage::ReloadTroopsList(qint64 unitToSelect) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -302,8 +307,8 @@ void RosterPage::ReloadTroopsList(qint64 unitToSelect) {
         if (row >= 0) {
             const QModelIndex index = mTroops->index(row, 0);
             RoosterList->scrollTo(index, QAbstractItemView::PositionAtTop);
-            RoosterList->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            RoosterList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
         }
     }
     RoosterList->setUpdatesEnabled(true);
@@ -317,7 +322,7 @@ void RosterPage::ReselectSelectedUnit() {
         return;
     RoosterList->clearSelection();
     RoosterList->selectionModel()->setCurrentIndex(mTroops->index(row, 0),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void RosterPage::RoosterList_Change() {
@@ -426,7 +431,9 @@ void RosterPage::RemoveUnitFromList() {
     ReloadTroopsList(0);
 }
 
-void RosterPage::RankSlider_ValueChanged(int value) { UpdateRanking(value); }
+void RosterPage::RankSlider_ValueChanged(int value) {
+    UpdateRanking(value);
+}
 
 void RosterPage::UpdateRanking(int value) {
     const int row = selectedRow();
@@ -449,7 +456,7 @@ void RosterPage::RoosterList_ContextMenu(const QPoint &pos) {
     if (!index.isValid())
         return;
     RoosterList->selectionModel()->setCurrentIndex(index,
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     UnitCMM->popup(RoosterList->viewport()->mapToGlobal(pos));
 }
 
@@ -525,8 +532,8 @@ void RosterPage::FigList_Change() {
         attack << r.tag(15 + i).toString();
     Inforect->show();
     NoStatExistRect->hide();
-    Inforect->ShowSystemStats(r.tag(22).toString(), r.tag(13).toInt(), r.tag(14).toInt(), attack,
-                              r.tag(21).toString(), mWindow.app().Figures());
+    Inforect->ShowSystemStats(r.tag(22).toString(), r.tag(13).toInt(), r.tag(14).toInt(), attack, r.tag(21).toString(),
+                              mWindow.app().Figures());
 }
 
 qint64 RosterPage::AddOneUnit() {
@@ -576,21 +583,18 @@ void RosterPage::FigList_ContextMenu(const QPoint &pos) {
 }
 
 void RosterPage::SeekCard_Return() {
-    const int n = C::countValue(SeekCard->text());
-    if (n < 1 || n > 99)
-        return;
-    FigureListModel *figures = FigList->model();
-    for (int row = 0; row < figures->rowCount(); ++row) {
-        if (figures->rowAt(row).tag(FigureRow::NumberTag).toInt() != n)
-            continue;
-        FigList->clearSelection();
-        const QModelIndex index = figures->index(row, 0);
-        FigList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        FigList->scrollTo(index, QAbstractItemView::PositionAtTop);
-        SeekCard->clear();
+    const int row = C::SeekCard(*FigList->model(), SeekCard->text());
+    if (row == -2)
+        return; // outside 1..99
+    if (row < 0) {
+        mWindow.app().interaction().beep();
         return;
     }
-    mWindow.app().interaction().beep();
+    FigList->clearSelection();
+    const QModelIndex index = FigList->model()->index(row, 0);
+    FigList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    FigList->scrollTo(index, QAbstractItemView::PositionAtTop);
+    SeekCard->clear();
 }
 
 bool RosterPage::eventFilter(QObject *watched, QEvent *event) {

@@ -49,17 +49,16 @@ ScenarioListPage::ScenarioListPage(PlayerDBWindow &window)
     connect(header, &QHeaderView::sortIndicatorChanged, mModel,
             [this](int column, Qt::SortOrder order) { mModel->sort(column, order); });
 
-    CreateScenarioButton =
-        button(this, "CreateScenarioButton", "Create Scenario",
-               "Open the scenario editor where you can create new scenarios to print or share.");
-    EditScenarioButton = button(this, "EditScenarioButton", "Edit Scenario",
-                                "Open the scenario editor to edit the selected scenario.");
+    CreateScenarioButton = button(this, "CreateScenarioButton", "Create Scenario",
+                                  "Open the scenario editor where you can create new scenarios to print or share.");
+    EditScenarioButton =
+        button(this, "EditScenarioButton", "Edit Scenario", "Open the scenario editor to edit the selected scenario.");
     PrintScenarioButton = button(this, "PrintScenarioButton", "Print Scenario", "Print the selected scenario.");
     DeleteScenarioButton = button(this, "DeleteScenarioButton", "Delete Scenario", "Delete the selected scenario.");
     ExportScenarioButton = button(this, "ExportScenarioButton", "Export Scenario", "Export Scenario as XML");
     ImportScenarioButton = button(this, "ImportScenarioButton", "Import Scenario", "Import a Scenario XML file");
-    ScenarioBattleSetButton = button(this, "ScenarioBattleSetButton", "Scenario Battleset",
-                                     "Create a Battleset based on this Scenario");
+    ScenarioBattleSetButton =
+        button(this, "ScenarioBattleSetButton", "Scenario Battleset", "Create a Battleset based on this Scenario");
     auto *buttons = new QGridLayout;
     buttons->addWidget(CreateScenarioButton, 0, 0);
     buttons->addWidget(EditScenarioButton, 0, 1);

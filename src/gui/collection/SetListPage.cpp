@@ -60,8 +60,9 @@ SetListPage::SetListPage(PlayerDBWindow &window, Kind kind)
         mDisband = button(this, "DisbandBattleSetButton", "Disband Battleset",
                           "Disband the selected Battleset from your battleset collection.");
     } else {
-        mCreate = button(this, "FormMgrButton", "Create Formationsets",
-                         "Open the formationbased battle organizer where you build armies the units in your collection.");
+        mCreate =
+            button(this, "FormMgrButton", "Create Formationsets",
+                   "Open the formationbased battle organizer where you build armies the units in your collection.");
         mEdit = button(this, "EditFormSetButton", "Edit Formationset", "Edit Formationset");
         mPrint = button(this, "PrintFormsetButton", "Print Formationset", "Print this formationset.");
         mDisband = button(this, "DisbandFormSetButton", "Disband Formationset",

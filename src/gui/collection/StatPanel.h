@@ -23,8 +23,7 @@ public:
     void ClearStat1Shower();
     // The unit's own stats when ownStats and it has them, else its figure's.
     // False when neither could be found.
-    bool ShowTheUnitStats(qint64 unitRowId, store::Database &player, store::Database &catalog, bool ownStats,
-                          bool roz);
+    bool ShowTheUnitStats(qint64 unitRowId, store::Database &player, store::Database &catalog, bool ownStats, bool roz);
     // A figure of the set list: speed, defence, attack values and its abilities.
     void ShowSystemStats(const QString &speed, int defFront, int defRear, const QStringList &attack,
                          const QString &saList, store::Database &catalog);

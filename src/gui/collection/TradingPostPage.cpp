@@ -66,9 +66,8 @@ TradingPostPage::TradingPostPage(PlayerDBWindow &window)
     TradeList->viewport()->installEventFilter(this);
     connect(TradeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TradingPostPage::selectionChanged);
-    connect(mTrades, &TradeListModel::sellingToggled, this, [this](qint64 figureId, bool selling) {
-        TP::SetSelling(mWindow.GetDatabase(), figureId, selling);
-    });
+    connect(mTrades, &TradeListModel::sellingToggled, this,
+            [this](qint64 figureId, bool selling) { TP::SetSelling(mWindow.GetDatabase(), figureId, selling); });
 
     auto button = [this](const char *name, const char *caption) {
         auto *b = new QPushButton(QString::fromLatin1(caption), this);

@@ -174,8 +174,8 @@ void UnitInfoPage::buildControls() {
     page->addLayout(buttons);
 
     connect(ForSaleCheck, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget *w : {static_cast<QWidget *>(Stat1), static_cast<QWidget *>(PriceEdit),
-                           static_cast<QWidget *>(Stat2)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(Stat1), static_cast<QWidget *>(PriceEdit), static_cast<QWidget *>(Stat2)})
             w->setEnabled(on);
     });
     connect(UseStats, &QCheckBox::toggled, this, &UnitInfoPage::useStatsChanged);
@@ -203,9 +203,9 @@ void UnitInfoPage::ROZEnabler(bool roz) {
 
 void UnitInfoPage::setStatsEnabled(bool on) {
     StatsGroup->setEnabled(on);
-    for (QWidget *w : {static_cast<QWidget *>(SpeedEdit), static_cast<QWidget *>(FDefEdit),
-                       static_cast<QWidget *>(RDefEdit), static_cast<QWidget *>(SADescEdit),
-                       static_cast<QWidget *>(SANameCombo), static_cast<QWidget *>(WarZones)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(SpeedEdit), static_cast<QWidget *>(FDefEdit), static_cast<QWidget *>(RDefEdit),
+          static_cast<QWidget *>(SADescEdit), static_cast<QWidget *>(SANameCombo), static_cast<QWidget *>(WarZones)})
         w->setEnabled(on);
     for (QLineEdit *f : ATStat)
         f->setEnabled(on);
@@ -238,8 +238,7 @@ bool UnitInfoPage::EditUnitInfo(qint64 unitRowId) {
     const collection::UnitInfo &info = *mEditURS;
     UnitCommentEdit->setPlainText(info.comment);
     ForSaleCheck->setChecked(info.forSale);
-    for (QWidget *w : {static_cast<QWidget *>(Stat1), static_cast<QWidget *>(PriceEdit),
-                       static_cast<QWidget *>(Stat2)})
+    for (QWidget *w : {static_cast<QWidget *>(Stat1), static_cast<QWidget *>(PriceEdit), static_cast<QWidget *>(Stat2)})
         w->setEnabled(info.forSale);
     PriceEdit->setText(info.price);
     unitnamestat->setText(info.name);
@@ -377,8 +376,8 @@ void UnitInfoPage::DoSaveUnitInfo() {
         info.stats = s;
         for (int row = 0; row < mSAs->rowCount(); ++row) {
             const QModelIndex index = mSAs->index(row, 0);
-            info.abilities.append({index.data(TagRole + 0).toLongLong(), index.data().toString(),
-                                   index.data(TagRole + 1).toString()});
+            info.abilities.append(
+                {index.data(TagRole + 0).toLongLong(), index.data().toString(), index.data(TagRole + 1).toString()});
         }
     } else {
         info.stats.reset();
