@@ -570,6 +570,19 @@ private slots:
         QCOMPARE(c.w->findChildren<StatShowWindow *>().size(), 1);
         QCOMPARE(env.f.interaction.beeps, 2);
     }
+    void anOlderDatabaseIsUpgradedBeforeItsListsLoad() {
+        Env env;
+        const QString file = fixture::makeOldPlayer(QDir(env.f.dir.path()), "Coll.pdb", "player_1.0.2.sql", "1.0.3");
+        QVERIFY(!file.isEmpty());
+        Closer c{env.open(file)}; // the upgrade sheet runs (about two seconds) inside
+        QVERIFY(c.w);
+        QVERIFY(QFile::exists(env.f.dir.filePath("Coll_1.0.3.pdb")));
+        Statement st = c.w->GetDatabase().prepare("SELECT ProgramVersion FROM PlayerInfoTable");
+        QVERIFY(st.next());
+        QCOMPARE(st.text(0), Version::shortVersion());
+        QVERIFY(c.w->GetDatabase().tableExists("FormationSetsTable"));
+        QVERIFY(!c.w->firstRunTimer()->isActive());
+    }
 };
 
 QTEST_MAIN(TestPlayerDBWindow)
