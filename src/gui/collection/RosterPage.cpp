@@ -620,6 +620,7 @@ bool RosterPage::eventFilter(QObject *watched, QEvent *event) {
 void RosterPage::ROZEnabler(bool roz) {
     for (QWidget *w : {ShowROZCard, ExporHHRSTats, ImportHHRSTats, PrintROZCardsButton})
         w->setVisible(roz);
+    Inforect->setRozShown(roz);
 }
 
 } // namespace zorv::gui
