@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ZorvApplication.h"
 #include "app/Version.h"
+#include "collection/PlayerDBWindow.h"
 #include "turns/GameTurnWindow.h"
 #include "widgets/WidgetAccessibility.h"
 
@@ -14,6 +15,8 @@ namespace zorv::gui::ProgramSetup {
 
 void wireWindows(App &app) {
     app.windowOpeners.turnTracker = [] { GameTurnWindow::showShared()->DoSetup(); };
+    app.setPlayerWindowFactory(
+        [](App &a, const QString &file) -> QWidget * { return PlayerDBWindow::OpenWindow(a, file); });
 }
 
 int run(ZorvApplication &qapp, App &app) {

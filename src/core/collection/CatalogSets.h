@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zorv::store {
+class Database;
+}
+
+namespace zorv::collection {
+
+// A catalog set as the set pop-up of the roster lists it.
+struct CatalogSet {
+    qint64 rowid = 0;
+    QString name; // decoded SetName
+};
+
+// Every catalog set in SetNumber order (empty when the query fails).
+QList<CatalogSet> catalogSets(store::Database &catalog);
+
+} // namespace zorv::collection

@@ -1,0 +1,232 @@
+#include "PlayerDBWindow.h"
+
+#include "PlayerInfoSheet.h"
+#include "RosterPage.h"
+#include "ScenarioListPage.h"
+#include "SetListPage.h"
+#include "StatWindowBase.h"
+#include "TradingPostPage.h"
+#include "UnitInfoPage.h"
+#include "UpdateDBSheet.h"
+#include "app/App.h"
+#include "app/Interaction.h"
+#include "collection/Collection.h"
+#include "collection/PlayerFile.h"
+#include "collection/PlayerInfo.h"
+#include "devtools/BrowserWindow.h"
+#include "widgets/MilTab.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zorv::gui {
+
+namespace {
+constexpr QSize MinimumSize(763, 460);
+} // namespace
+
+PlayerDBWindow *PlayerDBWindow::OpenWindow(App &app, const QString &file) {
+    auto *window = new PlayerDBWindow(app, file);
+    if (!window->connectDatabase()) {
+        delete window;
+        app.interaction().beep();
+        return nullptr;
+    }
+    window->buildWindow();
+    window->show();
+    if (!window->finishOpening()) {
+        window->close(); // deletes it
+        return nullptr;
+    }
+    return window;
+}
+
+PlayerDBWindow::PlayerDBWindow(App &app, const QString &file) : mApp(app), mFile(file) {
+    setObjectName(QStringLiteral("PlayerDBWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+PlayerDBWindow::~PlayerDBWindow() {
+    // Stat windows opened from here read this window's connection and registry.
+    qDeleteAll(findChildren<StatWindowBase *>(Qt::FindDirectChildrenOnly));
+}
+
+bool PlayerDBWindow::connectDatabase() {
+    // A player database is known by its extension: give the file one. When the
+    // rename is refused (a file of that name exists) the file opens as it is.
+    const QString named = collection::PlayerFile::EnsurePdbName(mFile);
+    if (!named.isEmpty())
+        mFile = named;
+    return mDB.open(mFile);
+}
+
+void PlayerDBWindow::buildWindow() {
+    resize(MinimumSize);
+    setMinimumSize(MinimumSize);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xF4, 0xFF, 0xDE));
+    setPalette(pal);
+
+    auto *central = new QWidget(this);
+    auto *box = new QVBoxLayout(central);
+    box->setContentsMargins(0, 4, 0, 0);
+    box->setSpacing(0);
+    tabasco = new MilTab(central);
+    tabasco->setObjectName(QStringLiteral("tabasco"));
+    for (const char *caption : {"Collection", "BattleSets", "Formations", "Scenarios", "Tradingpost"})
+        tabasco->AddTab(QString::fromLatin1(caption));
+    tabasco->setFlipPlayer([this] { mApp.PlayFlip(); });
+    connect(tabasco, &MilTab::TabSelected, this, &PlayerDBWindow::tabasco_TabSelected);
+    tabasco->installEventFilter(this);
+    Pager = new QStackedWidget(central);
+    Pager->setObjectName(QStringLiteral("Pager"));
+    box->addWidget(tabasco);
+    box->addWidget(Pager, 1);
+    setCentralWidget(central);
+
+    mRoster = new RosterPage(*this);
+    mBattleSets = new SetListPage(*this, SetListPage::Kind::BattleSets);
+    mFormationSets = new SetListPage(*this, SetListPage::Kind::FormationSets);
+    mScenarios = new ScenarioListPage(*this);
+    mTrading = new TradingPostPage(*this);
+    mUnitInfo = new UnitInfoPage(*this);
+    for (QWidget *page :
+         {static_cast<QWidget *>(mRoster), static_cast<QWidget *>(mBattleSets), static_cast<QWidget *>(mFormationSets),
+          static_cast<QWidget *>(mScenarios), static_cast<QWidget *>(mTrading), static_cast<QWidget *>(mUnitInfo)})
+        Pager->addWidget(page);
+    tabasco->SelectFirstItem();
+    Pager->setCurrentIndex(CollectionPage);
+
+    FirstRunTImer = new QTimer(this);
+    FirstRunTImer->setObjectName(QStringLiteral("FirstRunTImer"));
+    FirstRunTImer->setInterval(50);
+    FirstRunTImer->setSingleShot(true);
+    connect(FirstRunTImer, &QTimer::timeout, this, &PlayerDBWindow::FirstRunTImer_Action);
+
+    wireMenus();
+    mApp.registerPlayerWindow(
+        this, [this] { return mFile; }, [this] { ROZEnabler(); });
+}
+
+void PlayerDBWindow::wireMenus() {
+    mApp.installMenuBar(this);
+    if (QAction *debug = menuBar()->findChild<QAction *>(QStringLiteral("DebugCurrent"))) {
+        debug->setEnabled(mApp.mDebugMenu);
+        connect(debug, &QAction::triggered, this, [this] { BrowserWindow::showFor(mDB); });
+    }
+}
+
+bool PlayerDBWindow::finishOpening() {
+    mApp.PlayFlip();
+    ROZEnabler();
+    setWindowTitle(QFileInfo(mFile).fileName());
+    if (collection::PlayerInfoStore::IsFirstRun(mDB)) {
+        FirstRunTImer->start();
+    } else {
+        switch (CheckAndPerformDBUpdates(mDB, mApp.Figures(), mApp.interaction(), this)) {
+        case UpdateOutcome::Continue: break;
+        case UpdateOutcome::CloseWindow: return false;
+        case UpdateOutcome::QuitProgram: mApp.Quit(); return false;
+        }
+    }
+    ReloadTroopsList(0);
+    ReloadBattleSetList();
+    ReloadFormationsList();
+    // A fresh connection after the upgrade and the first loads.
+    mDB.close();
+    if (!mDB.open(mFile)) {
+        mApp.interaction().beep();
+        return false;
+    }
+    mBOCounter = 0;
+    mRoster->RepopSetPopup();
+    setFocus();
+    return true;
+}
+
+void PlayerDBWindow::FirstRunTImer_Action() {
+    auto *sheet = new PlayerInfoSheet(mDB, mApp.interaction(), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->showAsSheet();
+}
+
+void PlayerDBWindow::EditPlayerInfo() {
+    PlayerInfoSheet sheet(mDB, mApp.interaction(), this);
+    sheet.exec();
+}
+
+void PlayerDBWindow::tabasco_TabSelected(int index) {
+    Pager->setCurrentIndex(index);
+    if (index == ScenariosPage)
+        ReloadScenarioList();
+    else if (index == TradingPage)
+        mTrading->Reload();
+}
+
+bool PlayerDBWindow::eventFilter(QObject *watched, QEvent *event) {
+    // The strip spreads its tabs over the width the layout gave it.
+    if (watched == tabasco && event->type() == QEvent::Resize)
+        tabasco->Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PlayerDBWindow::closeEvent(QCloseEvent *event) {
+    // Windows opened from here work on this connection: stay open until they close.
+    if (mBOCounter > 0) {
+        mApp.interaction().beep();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void PlayerDBWindow::CloseBattleManager() {
+    if (mBOCounter > 0)
+        --mBOCounter;
+}
+
+void PlayerDBWindow::ReloadTroopsList(qint64 unitToSelect) {
+    mRoster->ReloadTroopsList(unitToSelect);
+}
+void PlayerDBWindow::ReselectSelectedUnit() {
+    mRoster->ReselectSelectedUnit();
+}
+bool PlayerDBWindow::HasThisFigure(qint64 figureId) {
+    return collection::Collection::HasThisFigure(mDB, figureId);
+}
+void PlayerDBWindow::ReloadBattleSetList() {
+    mBattleSets->Reload();
+}
+void PlayerDBWindow::ReloadFormationsList() {
+    mFormationSets->Reload();
+}
+void PlayerDBWindow::ReloadScenarioList() {
+    mScenarios->ReloadScenarioList();
+}
+
+void PlayerDBWindow::ROZEnabler() {
+    mRoster->ROZEnabler(mApp.mUseROZ);
+    mUnitInfo->ROZEnabler(mApp.mUseROZ);
+}
+
+void PlayerDBWindow::EditUnitInfo() {
+    if (mRoster->selectedRowCount() != 1) {
+        mApp.interaction().beep();
+        return;
+    }
+    if (mUnitInfo->EditUnitInfo(mRoster->selectedUnit()))
+        Pager->setCurrentIndex(UnitInfoPageIndex);
+}
+
+void PlayerDBWindow::ShowCollectionPage() {
+    ReselectSelectedUnit();
+    Pager->setCurrentIndex(CollectionPage);
+}
+
+} // namespace zorv::gui

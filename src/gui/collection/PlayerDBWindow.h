@@ -1,0 +1,98 @@
+#pragma once
+
+#include "cards/InspectorRegistry.h"
+#include "store/Database.h"
+
+#include <QMainWindow>
+
+class QStackedWidget;
+class QTimer;
+
+namespace zorv::gui {
+
+class App;
+class MilTab;
+class RosterPage;
+class SetListPage;
+class ScenarioListPage;
+class TradingPostPage;
+class UnitInfoPage;
+
+// The main window of one open player database. It owns the connection for
+// its whole life and hands it to every window opened from here. Builders and
+// editors opened from it are counted (mBOCounter); while one is open the
+// window refuses to close, so the connection they were given stays valid.
+class PlayerDBWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum Page { CollectionPage, BattleSetsPage, FormationsPage, ScenariosPage, TradingPage, UnitInfoPageIndex };
+
+    // Gives the file its ".pdb" name, connects, and (when connected) shows the
+    // window and runs the rest of the opening: flip sound, ROZ controls, title,
+    // first-run sheet or upgrade check, lists, set pop-up. Returns nullptr (with
+    // the beep when the file could not be connected) when no window remains.
+    static PlayerDBWindow *OpenWindow(App &app, const QString &file);
+
+    ~PlayerDBWindow() override;
+
+    store::Database &GetDatabase() { return mDB; }
+    App &app() { return mApp; }
+    QString file() const { return mFile; }
+
+    // Builders and editors opened from this window: OpenedBattleManager when one
+    // opens, CloseBattleManager when it closes.
+    void OpenedBattleManager() { ++mBOCounter; }
+    void CloseBattleManager();
+    int openBuilders() const { return mBOCounter; }
+
+    void ReloadTroopsList(qint64 unitToSelect = 0);
+    void ReselectSelectedUnit();
+    bool HasThisFigure(qint64 figureId);
+    void ReloadBattleSetList();
+    void ReloadFormationsList();
+    void ReloadScenarioList();
+    void ROZEnabler();
+
+    // Page 5 for the selected roster unit; back to page 0.
+    void EditUnitInfo();
+    void ShowCollectionPage();
+    void EditPlayerInfo();
+
+    RosterPage *rosterPage() const { return mRoster; }
+    UnitInfoPage *unitInfoPage() const { return mUnitInfo; }
+    QTimer *firstRunTimer() const { return FirstRunTImer; }
+    cards::InspectorRegistry &inspectors() { return mInspectors; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PlayerDBWindow(App &app, const QString &file);
+    bool connectDatabase();
+    // The opening steps after the connection; false when the window must close.
+    bool finishOpening();
+    void buildWindow();
+    void wireMenus();
+    void tabasco_TabSelected(int index);
+    void FirstRunTImer_Action();
+
+    App &mApp;
+    QString mFile;
+    store::Database mDB;
+    int mBOCounter = 0;
+    cards::InspectorRegistry mInspectors;
+
+    MilTab *tabasco = nullptr;
+    QStackedWidget *Pager = nullptr;
+    RosterPage *mRoster = nullptr;
+    SetListPage *mBattleSets = nullptr;
+    SetListPage *mFormationSets = nullptr;
+    ScenarioListPage *mScenarios = nullptr;
+    TradingPostPage *mTrading = nullptr;
+    UnitInfoPage *mUnitInfo = nullptr;
+    QTimer *FirstRunTImer = nullptr;
+};
+
+} // namespace zorv::gui

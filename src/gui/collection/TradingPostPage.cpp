@@ -1,0 +1,215 @@
+#include "TradingPostPage.h"
+
+#include "PlayerDBWindow.h"
+#include "app/App.h"
+#include "app/Interaction.h"
+#include "collection/FigListRows.h"
+#include "collection/TradeListModel.h"
+#include "collection/TradingPost.h"
+#include "common/FigureListModel.h"
+#include "common/MacRoman.h"
+#include "widgets/FigureList.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace zorv::gui {
+
+namespace TP = collection::TradingPost;
+using collection::TradeListModel;
+
+TradingPostPage::TradingPostPage(PlayerDBWindow &window)
+    : QWidget(&window), mWindow(window), mTrades(new TradeListModel(this)) {
+    setObjectName(QStringLiteral("TradingPostPage"));
+    mTrades->setLogoProvider(collection::smallLogoProvider(window.app().LogoCache()));
+    QFont courier(QStringLiteral("Courier"), 11);
+    courier.setStyleHint(QFont::TypeWriter);
+
+    MyFigureList = new FigureList(this);
+    MyFigureList->setObjectName(QStringLiteral("MyFigureList"));
+    MyFigureList->setAccessibleName(QStringLiteral("Available Figures"));
+    MyFigureList->setFont(courier);
+    MyFigureList->setRowHeight(48);
+    MyFigureList->setCatalog(&window.app().Figures());
+    MyFigureList->setLogoCache(&window.app().LogoCache());
+    MyFigureList->setDragType(QString::fromLatin1(DragType));
+    connect(MyFigureList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (MyFigureList->selectionModel()->hasSelection())
+            AddToTradingList(MyFigureList->model()->rowAt(index.row()).tag(0).toLongLong());
+    });
+
+    TradeList = new QTreeView(this);
+    TradeList->setObjectName(QStringLiteral("TradeList"));
+    TradeList->setModel(mTrades);
+    TradeList->setFont(courier);
+    TradeList->setRootIsDecorated(false);
+    TradeList->setUniformRowHeights(true);
+    TradeList->setAllColumnsShowFocus(true);
+    TradeList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TradeList->setSelectionMode(QAbstractItemView::SingleSelection);
+    TradeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TradeList->setIconSize(QSize(16, 16));
+    TradeList->setSortingEnabled(true);
+    TradeList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    TradeList->header()->setStretchLastSection(false);
+    TradeList->header()->setSectionResizeMode(TradeListModel::Name, QHeaderView::Stretch);
+    TradeList->header()->resizeSection(TradeListModel::IHave, 60);
+    TradeList->header()->resizeSection(TradeListModel::Count, 60);
+    TradeList->viewport()->setAcceptDrops(true);
+    TradeList->viewport()->installEventFilter(this);
+    connect(TradeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TradingPostPage::selectionChanged);
+    connect(mTrades, &TradeListModel::sellingToggled, this,
+            [this](qint64 figureId, bool selling) { TP::SetSelling(mWindow.GetDatabase(), figureId, selling); });
+
+    auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    RemovetradingItemButton = button("RemovetradingItemButton", "Remove Item");
+    ClipListTrader = button("ClipListTrader", "List To Clipboard");
+    TradingWebpageButton = button("TradingWebpageButton", "Make Webpage");
+    Addtotradebutton = button("Addtotradebutton", "+");
+    substractfromTradingList = button("substractfromTradingList", "-");
+    // The trading list web page export is not part of the program yet.
+    TradingWebpageButton->setEnabled(false);
+    connect(RemovetradingItemButton, &QPushButton::clicked, this, &TradingPostPage::RemoveSelectedItem);
+    connect(ClipListTrader, &QPushButton::clicked, this, &TradingPostPage::ClipListTrader_Action);
+    connect(Addtotradebutton, &QPushButton::clicked, this, &TradingPostPage::AddOneToTradingCount);
+    connect(substractfromTradingList, &QPushButton::clicked, this, &TradingPostPage::DeductOneFromTradingCount);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(TradeList, 1);
+    auto *counts = new QHBoxLayout;
+    counts->addWidget(Addtotradebutton);
+    counts->addWidget(substractfromTradingList);
+    counts->addStretch(1);
+    counts->addWidget(RemovetradingItemButton);
+    right->addLayout(counts);
+    auto *out = new QHBoxLayout;
+    out->addStretch(1);
+    out->addWidget(ClipListTrader);
+    out->addWidget(TradingWebpageButton);
+    right->addLayout(out);
+    auto *page = new QHBoxLayout(this);
+    page->addWidget(MyFigureList, 1);
+    page->addLayout(right, 1);
+    selectionChanged();
+}
+
+void TradingPostPage::Reload() {
+    ReloadForTradingList();
+    ReloadMyTradingList();
+}
+
+void TradingPostPage::ReloadForTradingList() {
+    MyFigureList->model()->clear();
+    MyFigureList->scrollToTop();
+    MyFigureList->setUpdatesEnabled(false);
+    MyFigureList->model()->setRows(TP::ReadForTradingList(mWindow.app().Figures()));
+    MyFigureList->setUpdatesEnabled(true);
+}
+
+void TradingPostPage::ReloadMyTradingList() {
+    TradeList->setUpdatesEnabled(false);
+    mTrades->load(mWindow.GetDatabase(), mWindow.app().Figures());
+    TradeList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    TradeList->setUpdatesEnabled(true);
+    selectionChanged();
+}
+
+void TradingPostPage::AddToTradingList(qint64 figureId) {
+    if (!TP::AddEntry(mWindow.GetDatabase(), figureId, mWindow.HasThisFigure(figureId))) {
+        mWindow.app().interaction().beep();
+        return;
+    }
+    ReloadMyTradingList();
+}
+
+int TradingPostPage::selectedRow() const {
+    const QModelIndexList rows = TradeList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TradingPostPage::selectionChanged() {
+    const bool selected = selectedRow() >= 0;
+    for (QPushButton *b : {RemovetradingItemButton, Addtotradebutton, substractfromTradingList})
+        b->setEnabled(selected);
+}
+
+void TradingPostPage::AddOneToTradingCount() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const int amount = mTrades->entry(row).amount + 1;
+    if (TP::SetAmount(mWindow.GetDatabase(), mTrades->entry(row).figureId, amount))
+        mTrades->setAmount(row, amount);
+}
+
+void TradingPostPage::DeductOneFromTradingCount() {
+    const int row = selectedRow();
+    if (row < 0 || mTrades->entry(row).amount <= 1)
+        return;
+    const int amount = mTrades->entry(row).amount - 1;
+    if (TP::SetAmount(mWindow.GetDatabase(), mTrades->entry(row).figureId, amount))
+        mTrades->setAmount(row, amount);
+}
+
+void TradingPostPage::RemoveSelectedItem() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    if (TP::RemoveEntry(mWindow.GetDatabase(), mTrades->entry(row).figureId))
+        mTrades->removeEntry(row);
+}
+
+void TradingPostPage::ClipListTrader_Action() {
+    const QString text = TP::ClipListText(mWindow.GetDatabase(), mWindow.app().Figures());
+    QApplication::clipboard()->setText(MacRoman::filter(text));
+}
+
+bool TradingPostPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != TradeList->viewport())
+        return QWidget::eventFilter(watched, event);
+    const QByteArray type(DragType);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (drag->mimeData()->hasFormat(QString::fromLatin1(type)))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!drop->mimeData()->hasFormat(QString::fromLatin1(type)))
+            return true;
+        drop->acceptProposedAction();
+        AddToTradingList(drop->mimeData()->data(QString::fromLatin1(type)).trimmed().toLongLong());
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        // Removing by a double click made with the contextual button or Control.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if ((mouse->button() == Qt::RightButton || mouse->modifiers().testFlag(Qt::ControlModifier)) &&
+            selectedRow() >= 0) {
+            RemoveSelectedItem();
+            return true;
+        }
+        return false;
+    }
+    default: return false;
+    }
+}
+
+} // namespace zorv::gui
