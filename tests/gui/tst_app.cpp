@@ -4,7 +4,6 @@
 #include "app/StartScreen.h"
 #include "app/ZorvApplication.h"
 #include "store/Database.h"
-#include "store/PlayerSchema.h"
 
 #include <QAction>
 #include <QFile>
@@ -177,23 +176,18 @@ private slots:
         qapp->setApp(nullptr);
     }
 
-    void oneStatWindowPerUnit() {
+    void oneCatalogStatWindowPerFigure() {
         AppFixture f;
         App &app = f.open();
-        const QString file = f.dir.filePath("p.pdb");
-        QVERIFY(store::PlayerSchema::DoNewPlayerDataBase(file));
-        store::Database player;
-        QVERIFY(player.open(file));
-        QCOMPARE(player.execute("INSERT INTO UnitsTable (FigureID, Name, Pieces) VALUES (1, 'QQ==', 1)"), 0);
-        app.ShowInspector(player, 1);
+        app.ShowGlobalInspector(1);
         QCOMPARE(f.interaction.beeps, 0);
-        QVERIFY(app.InspectList().isOpen(1));
-        app.ShowInspector(player, 1);
+        QVERIFY(app.GlobalInspectList().isOpen(1));
+        app.ShowGlobalInspector(1);
         QCOMPARE(f.interaction.beeps, 1);
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "StatShowWindow")
+            if (w->objectName() == "GlobalStatShowWindow")
                 w->close();
-        QTRY_VERIFY(!app.InspectList().isOpen(1));
+        QTRY_VERIFY(!app.GlobalInspectList().isOpen(1));
     }
 
     void userCommentMail() {

@@ -120,12 +120,6 @@ void App::SetUseROZ(bool on) {
             entry.rozEnabler();
 }
 
-void App::ShowInspector(store::Database &player, qint64 unitRowId) {
-    if (QWidget *w = StatShowWindow::ShowInspector(player, m_figures, unitRowId, {mOwnStats, mUseROZ}, mInspectList,
-                                                   m_interaction))
-        m_statWindows.append(w);
-}
-
 void App::ShowGlobalInspector(qint64 figureId) {
     if (QWidget *w = GlobalStatShowWindow::ShowGlobalInspector(m_figures, figureId, {mOwnStats, mUseROZ},
                                                                mGlobalInspectList, m_interaction))

@@ -72,11 +72,10 @@ public:
     QImage GetSmallPicture(int armyId) const { return m_logoCache.GetSmallPicture(armyId); }
     QImage GetLargePicture(int armyId) const { return m_logoCache.GetLargePicture(armyId); }
 
-    // Stat windows: one per unit (mInspectList) and one per catalog figure
-    // (mGlobalInspectList); a second request for the same id beeps.
-    void ShowInspector(store::Database &player, qint64 unitRowId);
+    // Catalog stat windows: one per catalog figure; a second request for the
+    // same id beeps. (Unit stat windows are counted by each main window, since
+    // unit ids are only unique within one player database.)
     void ShowGlobalInspector(qint64 figureId);
-    cards::InspectorRegistry &InspectList() { return mInspectList; }
     cards::InspectorRegistry &GlobalInspectList() { return mGlobalInspectList; }
 
     void LoadFlipSound();
@@ -150,7 +149,6 @@ private:
     store::Database m_figures;
     std::unique_ptr<KelvoPrefHandler> m_prefs;
     ArmyLogoCache m_logoCache;
-    cards::InspectorRegistry mInspectList;
     cards::InspectorRegistry mGlobalInspectList;
     // Stat windows opened here; they report to the registries above when they
     // go, so they must not outlive this object.

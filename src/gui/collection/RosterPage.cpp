@@ -181,6 +181,12 @@ void RosterPage::buildControls() {
     SeekCard->setMaxLength(2);
     SeekCard->installEventFilter(this);
 
+    // Screen readers name the fields by the labels beside them.
+    StaticText2->setBuddy(CountEdit);
+    StaticText3->setBuddy(RankSlider);
+    StaticText1->setBuddy(SeekCard);
+    RoosterList->setAccessibleName(QStringLiteral("Collection"));
+
     // The text export, web page, stat card and ROZ stat files are made by
     // windows that do not exist yet: their buttons stay disabled until then.
     for (QPushButton *b :

@@ -30,6 +30,7 @@ ScenarioListPage::ScenarioListPage(PlayerDBWindow &window)
     setObjectName(QStringLiteral("ScenariosPage"));
     ScenarioList = new QTreeView(this);
     ScenarioList->setObjectName(QStringLiteral("ScenarioList"));
+    ScenarioList->setAccessibleName(QStringLiteral("Scenarios"));
     ScenarioList->setModel(mModel);
     ScenarioList->setRootIsDecorated(false);
     ScenarioList->setUniformRowHeights(true);

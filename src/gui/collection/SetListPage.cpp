@@ -29,6 +29,7 @@ SetListPage::SetListPage(PlayerDBWindow &window, Kind kind)
     setObjectName(battle ? QStringLiteral("BattleSetsPage") : QStringLiteral("FormationsPage"));
     mList = new QTreeView(this);
     mList->setObjectName(battle ? QStringLiteral("BattleSetList") : QStringLiteral("FormationSetList"));
+    mList->setAccessibleName(battle ? QStringLiteral("Battle sets") : QStringLiteral("Formation sets"));
     mList->setModel(mModel);
     mList->setRootIsDecorated(false);
     mList->setUniformRowHeights(true);

@@ -55,6 +55,7 @@ StatPanel::StatPanel(QWidget *parent) : QFrame(parent) {
     SAShowField = new QTextEdit(this);
     SAShowField->setObjectName(QStringLiteral("SAShowField"));
     SAShowField->setReadOnly(true);
+    SAShowField->setAccessibleName(QStringLiteral("Special abilities"));
 
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);

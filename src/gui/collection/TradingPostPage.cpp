@@ -47,6 +47,7 @@ TradingPostPage::TradingPostPage(PlayerDBWindow &window)
 
     TradeList = new QTreeView(this);
     TradeList->setObjectName(QStringLiteral("TradeList"));
+    TradeList->setAccessibleName(QStringLiteral("Trading list"));
     TradeList->setModel(mTrades);
     TradeList->setFont(courier);
     TradeList->setRootIsDecorated(false);

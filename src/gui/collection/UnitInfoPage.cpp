@@ -191,6 +191,25 @@ void UnitInfoPage::buildControls() {
     connect(SaveUnitInfoButton, &QPushButton::clicked, this, &UnitInfoPage::DoSaveUnitInfo);
     connect(BackToMyInfo, &QPushButton::clicked, &mWindow, &PlayerDBWindow::ShowCollectionPage);
     SAList_Change();
+
+    // Fields without a caption of their own are named for screen readers.
+    StaticText4->setBuddy(UnitCommentEdit);
+    Stat1->setBuddy(PriceEdit);
+    SpeedEdit->setAccessibleName(QStringLiteral("Speed"));
+    FDefEdit->setAccessibleName(QStringLiteral("Front defence"));
+    RDefEdit->setAccessibleName(QStringLiteral("Rear defence"));
+    const char *ranges[] = {"short", "medium", "long"};
+    for (int i = 0; i < 6; ++i)
+        ATStat[i]->setAccessibleName(QStringLiteral("%1 %2 range")
+                                         .arg(i < 3 ? QStringLiteral("Attack against soldiers")
+                                                    : QStringLiteral("Attack against vehicles"),
+                                              QLatin1String(ranges[i % 3])));
+    WarZones->setAccessibleName(QStringLiteral("War zones"));
+    SAList->setAccessibleName(QStringLiteral("Special Abilities (SA):"));
+    SANameCombo->setAccessibleName(QStringLiteral("Special ability name"));
+    SANameCombo->lineEdit()->setAccessibleName(QStringLiteral("Special ability name"));
+    SANameCombo->view()->setAccessibleName(QStringLiteral("Special ability names"));
+    SADescEdit->setAccessibleName(QStringLiteral("Description:"));
 }
 
 void UnitInfoPage::ROZEnabler(bool roz) {
