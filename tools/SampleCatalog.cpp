@@ -201,7 +201,7 @@ QString writeSampleCatalog(const QString &file, const CatalogOptions &options) {
         "INSERT INTO FormationsTable (Nationality, Name, Cost, FlavorText, Side, year) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     Statement line = db.prepare("INSERT INTO FormationLineTable (FormationID, FigureID, Amount) VALUES (?1, ?2, ?3)");
     const struct { int army; const char *name; int side, year; } formations[] = {
-        {0, "Ostmark Panzer Spearhead", 0, 1940}, {2, "Union Rifle Company", 1, 1943},
+        {0, "Ostmark Armored Spearhead", 0, 1940}, {2, "Union Rifle Company", 1, 1943},
         {3, "Commonwealth Recon Troop", 1, 1942}, {5, "Alpine Border Guard", 2, 1939}};
     for (const auto &f : formations) {
         formation.bind(1, K::StringToB64(kArmies[f.army].shortName)).bind(2, K::StringToB64(f.name))

@@ -89,14 +89,14 @@ private slots:
         QVERIFY(st.next());
         QCOMPARE(st.integer(0), 12);
         QCOMPARE(st.integer(1), 1);
-        QCOMPARE(K::B64ToString(st.text(2)), QString("Panzer IV"));
+        QCOMPARE(K::B64ToString(st.text(2)), QString("Pike Tank"));
         QCOMPARE(st.integer(3), 20);
         QCOMPARE(st.integer(4), 1942);
         QCOMPARE(st.integer(5), 3);
         QCOMPARE(st.integer(6), 1);
         QCOMPARE(st.text(7), QString("RklHMTI="));
         QCOMPARE(st.integer(8), 1);
-        QCOMPARE(st.text(9), QString("UmVpY2g="));
+        QCOMPARE(st.text(9), QString("Um9zdGxhbmQ="));
         QCOMPARE(st.text(10), QString("UkU="));
         QCOMPARE(st.text(11), QString("TkVXUElDMQ=="));
         QCOMPARE(st.text(12), QString("TkVXTUFTSzE="));
@@ -163,8 +163,8 @@ private slots:
 
     void rosterRowsTagsAndIgnoreList() {
         QVERIFY(addFigure(1, 12, 2) > 0);
-        const qint64 jeep = addFigure(2, 177, 1);
-        QVERIFY(jeep > 0);
+        const qint64 jay = addFigure(2, 177, 1);
+        QVERIFY(jay > 0);
         m_db.execute("UPDATE UnitsTable SET Ranking=NULL");
         RosterModel roster;
         QAbstractItemModelTester tester(&roster, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -173,16 +173,16 @@ private slots:
         QCOMPARE(roster.ignoreList(), QString("12,177")); // SetName order: Base Set, Second Set
         // Sorted by Country: RE before UN.
         QCOMPARE(roster.index(0, 0).data().toString(), QString("RE"));
-        QCOMPARE(roster.index(0, 1).data().toString(), QString("Panzer IV"));
+        QCOMPARE(roster.index(0, 1).data().toString(), QString("Pike Tank"));
         QCOMPARE(roster.index(0, 2).data().toString(), QString("Base Set 12/60"));
         QCOMPARE(roster.index(0, 3).data().toString(), QString("20"));
         QCOMPARE(roster.index(0, 5).data().toString(), QString("2"));
         QCOMPARE(roster.index(0, 6).data().toString(), QString("0"));
-        QCOMPARE(roster.index(1, 0).data(CellTagRole).toLongLong(), jeep);
-        QCOMPARE(roster.index(1, 0).data(TagRole).toLongLong(), jeep);
+        QCOMPARE(roster.index(1, 0).data(CellTagRole).toLongLong(), jay);
+        QCOMPARE(roster.index(1, 0).data(TagRole).toLongLong(), jay);
         QCOMPARE(roster.index(0, 1).data(CellTagRole).toInt(), 60);
         QCOMPARE(roster.index(0, 2).data(CellTagRole).toInt(), 12);
-        QCOMPARE(roster.index(0, 0).data(TagRole + 8).toString(), QString("Reich"));
+        QCOMPARE(roster.index(0, 0).data(TagRole + 8).toString(), QString("Rostland"));
         QCOMPARE(roster.index(0, 0).data(TagRole + 9).toString(), QString("Uncommon"));
         QCOMPARE(roster.index(0, 0).data(TagRole + 11).toInt(), 3);
         QCOMPARE(roster.index(0, 0).data(TagRole + 17).toInt(), 12);
@@ -245,11 +245,11 @@ private slots:
         RosterModel roster;
         QAbstractItemModelTester tester(&roster, QAbstractItemModelTester::FailureReportingMode::QtTest);
         roster.load(m_db);
-        QPersistentModelIndex jeep = roster.index(roster.rowOfUnit(3), 1);
+        QPersistentModelIndex jay = roster.index(roster.rowOfUnit(3), 1);
         roster.sort(RosterModel::Count, Qt::DescendingOrder);
         QCOMPARE(roster.index(0, 5).data().toString(), QString("4"));
         QCOMPARE(roster.index(2, 5).data().toString(), QString("1"));
-        QCOMPARE(jeep.data().toString(), QString("Jeep"));
+        QCOMPARE(jay.data().toString(), QString("Jay Car"));
         // A reload keeps the sort the user chose.
         roster.load(m_db);
         QCOMPARE(roster.sortColumn(), int(RosterModel::Count));
@@ -325,7 +325,7 @@ private slots:
                                     "ArmyNameLong FROM UnitsTable WHERE rowid=" +
                                     QString::number(unit));
         QVERIFY(st.next());
-        QCOMPARE(st.text(0), QString("UGFuemVyIElW"));
+        QCOMPARE(st.text(0), QString("UGlrZSBUYW5r"));
         QCOMPARE(st.integer(1), 20);
         QCOMPARE(st.integer(2), 1942);
         QCOMPARE(st.text(3), QString("RklHMTI="));
@@ -344,8 +344,8 @@ private slots:
         figs.load(m_catalog, 1);
         QCOMPARE(figs.rowCount(), 3);
         QCOMPARE(figs.setNumber().value_or(-1), 3);
-        // Ordered by number in the set: Jeep (2), Panzer IV (12), Rifle Squad (13).
-        QCOMPARE(figs.index(0).data().toString(), QString("Jeep"));
+        // Ordered by number in the set: Jay Car (2), Pike Tank (12), Rifle Squad (13).
+        QCOMPARE(figs.index(0).data().toString(), QString("Jay Car"));
         QCOMPARE(figs.index(1).data(TagRole + 0).toLongLong(), 12);
         QCOMPARE(figs.index(1).data(TagRole + 1).toInt(), -1);
         QCOMPARE(figs.index(1).data(TagRole + 9).toInt(), 60);
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(figs.index(1).data(TagRole + 18).toString(), QString("10"));
         QCOMPARE(figs.index(1).data(TagRole + 21).toString(), QString("2, 1"));
         QCOMPARE(figs.index(1).data(TagRole + 22).toString(), QString("4"));
-        QCOMPARE(figs.index(1).data(TagRole + 7).toString(), QString("Reich"));
+        QCOMPARE(figs.index(1).data(TagRole + 7).toString(), QString("Rostland"));
         QCOMPARE(figs.index(1).data(TagRole + 1).toInt(), 1);
         QCOMPARE(figs.index(1).data(TagRole + 5).toBool(), true);
         QCOMPARE(figs.index(0).data(TagRole + 1).toInt(), -1);
@@ -384,14 +384,14 @@ private slots:
         model.setCatalog(&m_catalog);
         model.setLogoCache(&cache);
         model.setRows(figureRows(read.figures));
-        const QModelIndex panzer = model.index(1);
-        QCOMPARE(panzer.data().toString(), QString("Panzer IV"));
-        QCOMPARE(panzer.data(TagRole + 1).toInt(), -1);
-        QCOMPARE(panzer.data(TagRole + 9).toInt(), 60);
-        QCOMPARE(panzer.data(TagRole + 18).toString(), QString("10"));
-        QCOMPARE(panzer.data(TagRole + 22).toString(), QString("4"));
+        const QModelIndex pike = model.index(1);
+        QCOMPARE(pike.data().toString(), QString("Pike Tank"));
+        QCOMPARE(pike.data(TagRole + 1).toInt(), -1);
+        QCOMPARE(pike.data(TagRole + 9).toInt(), 60);
+        QCOMPARE(pike.data(TagRole + 18).toString(), QString("10"));
+        QCOMPARE(pike.data(TagRole + 22).toString(), QString("4"));
         model.FinalizeRowLoader(1);
-        QCOMPARE(panzer.data(TagRole + 7).toString(), QString("Reich"));
+        QCOMPARE(pike.data(TagRole + 7).toString(), QString("Rostland"));
         const FigureChoice back = figureFromRow(model.rowAt(1));
         QCOMPARE(back.figureId, 12);
         QCOMPARE(back.setCount, 60);
@@ -504,7 +504,7 @@ private slots:
         QVERIFY(ro.open(file, Database::OpenMode::ReadOnly));
         QVERIFY(!Collection::SetPieces(ro, unit, 5));
         QVERIFY(!Collection::RemoveUnit(ro, unit));
-        QCOMPARE(Collection::AddOneUnit(ro, m_catalog, choice(14, 2, 1, 1, "Jeep"), 1, 3), 0);
+        QCOMPARE(Collection::AddOneUnit(ro, m_catalog, choice(14, 2, 1, 1, "Jay Car"), 1, 3), 0);
         ro.close();
         QCOMPARE(fixture::fileHash(file), before);
         QVERIFY(m_db.open(file));

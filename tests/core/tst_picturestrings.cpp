@@ -31,7 +31,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("decoded");
         QTest::addColumn<int>("lines");
-        QTest::newRow("blanks trimmed") << "  Panzer Grenadier \t" << "Panzer Grenadier" << 1;
+        QTest::newRow("blanks trimmed") << "  Pike Grenadier \t" << "Pike Grenadier" << 1;
         QTest::newRow("latin-1 kept") << QStringLiteral("Fallschirmjäger à Caën") << QStringLiteral("Fallschirmjäger à Caën") << 1;
         QTest::newRow("outside latin-1 lost") << QStringLiteral("Tank \u20ac9") << "Tank 9" << 1;
         QTest::newRow("57 characters, one line") << QString(57, 'a') << QString(57, 'a') << 1;

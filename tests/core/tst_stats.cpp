@@ -34,7 +34,7 @@ private slots:
         QVERIFY(m_db.open(fixture::makePlayer(QDir(m_dir.path()), "p.pdb", "1.0.12")));
         collection::FigListModel figs;
         figs.load(m_catalog, 1);
-        m_unit = collection::Collection::AddOneUnit(m_db, m_catalog, figs.figure(1), 1, 3); // Panzer IV
+        m_unit = collection::Collection::AddOneUnit(m_db, m_catalog, figs.figure(1), 1, 3); // Pike Tank
         QVERIFY(m_unit > 0);
     }
 

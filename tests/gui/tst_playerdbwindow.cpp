@@ -116,7 +116,7 @@ class TestPlayerDBWindow : public QObject {
         f.armyId = 1;
         f.setId = 1;
         f.typeId = 1;
-        f.name = QStringLiteral("Panzer IV");
+        f.name = QStringLiteral("Pike Tank");
         f.setBase = 12;
         f.setCount = 60;
         return collection::Collection::AddOneUnit(db, env.app().Figures(), f, pieces, 3);
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(c.w);
         QVERIFY(!c.w->firstRunTimer()->isActive());
         QCOMPARE(roster(c.w)->model()->rowCount(), 1);
-        QCOMPARE(cell(c.w, 0, 1), QString("Panzer IV"));
+        QCOMPARE(cell(c.w, 0, 1), QString("Pike Tank"));
         QCOMPARE(cell(c.w, 0, 5), QString("2"));
         QCOMPARE(cell(c.w, 0, 6), QString("0"));
         // Debug item off without the developer switch; the close item is there.
@@ -385,7 +385,7 @@ private slots:
         selectUnit(c.w, 0);
         QTest::mouseClick(child<QPushButton>(c.w, "UnitInfoEditButton"), Qt::LeftButton);
         QCOMPARE(pager->currentIndex(), 5);
-        QCOMPARE(child<QLabel>(c.w, "unitnamestat")->text(), QString("Panzer IV"));
+        QCOMPARE(child<QLabel>(c.w, "unitnamestat")->text(), QString("Pike Tank"));
         auto *useStats = child<QCheckBox>(c.w, "UseStats");
         QVERIFY(!useStats->isChecked());
         QVERIFY(!child<QLineEdit>(c.w, "SpeedEdit")->isEnabled());
@@ -501,12 +501,12 @@ private slots:
         QCOMPARE(roster(c.w)->model()->rowCount(), 3);
         // "Set Information" sorts by set number, then number in the set.
         roster(c.w)->sortByColumn(2, Qt::AscendingOrder);
-        QCOMPARE(cell(c.w, 0, 1), QString("Sherman"));
-        QCOMPARE(cell(c.w, 1, 1), QString("Panzer IV"));
+        QCOMPARE(cell(c.w, 0, 1), QString("Sable Tank"));
+        QCOMPARE(cell(c.w, 1, 1), QString("Pike Tank"));
         QCOMPARE(cell(c.w, 2, 1), QString("Rifle Squad"));
-        env.app().Figures().execute("UPDATE FigureTable SET FigureName='VGlnZXI=', FigureCost=33 WHERE rowid=12");
+        env.app().Figures().execute("UPDATE FigureTable SET FigureName='VGVzc2EgVGFuaw==', FigureCost=33 WHERE rowid=12");
         child<QPushButton>(c.w, "BevelButton2")->click();
-        QCOMPARE(cell(c.w, 1, 1), QString("Tiger"));
+        QCOMPARE(cell(c.w, 1, 1), QString("Tessa Tank"));
         QCOMPARE(cell(c.w, 1, 3), QString("33"));
     }
 

@@ -103,7 +103,7 @@ private slots:
         env.drop(12);
         QCOMPARE(env.f.interaction.beeps, 1);
         QCOMPARE(env.model()->rowCount(), 2);
-        QCOMPARE(env.model()->index(0, 0).data().toString(), QString("Panzer IV"));
+        QCOMPARE(env.model()->index(0, 0).data().toString(), QString("Pike Tank"));
         QCOMPARE(env.model()->index(0, 0).data(TagRole).toLongLong(), 12);
         QCOMPARE(env.model()->index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QCOMPARE(env.model()->index(1, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
@@ -163,8 +163,8 @@ private slots:
         db.execute("UPDATE TradingTable SET Amount=0 WHERE FigureID=14");
         copy->click();
         QCOMPARE(QApplication::clipboard()->text(),
-                 QString("\nI have the following figures for trading:\nRE Panzer IV 1 piece\n\n\n"
-                         "I am looking for the following figures:\nUN Rifle Squad 3 pieces\nUN Jeep 0 pieces\n"));
+                 QString("\nI have the following figures for trading:\nRE Pike Tank 1 piece\n\n\n"
+                         "I am looking for the following figures:\nUN Rifle Squad 3 pieces\nUN Jay Car 0 pieces\n"));
     }
 };
 

@@ -35,7 +35,7 @@ private slots:
         QVERIFY(m_db.open(fixture::makePlayer(QDir(m_dir.path()), "p.pdb", "1.0.12")));
         collection::FigListModel figs;
         figs.load(m_catalog, 1);
-        m_unit = collection::Collection::AddOneUnit(m_db, m_catalog, figs.figure(1), 1, 3); // Panzer IV
+        m_unit = collection::Collection::AddOneUnit(m_db, m_catalog, figs.figure(1), 1, 3); // Pike Tank
         m_db.execute(QString("INSERT INTO UnitStatsTable (FigureID, Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, "
                              "AT3, SACount, ROZWarZones) VALUES (%1, '9', 1, 2, '', '', '', '', '', '7', 1, 'East')")
                          .arg(m_unit));
@@ -67,7 +67,7 @@ private slots:
         QPointer<gui::StatShowWindow> w =
             gui::StatShowWindow::ShowInspector(m_db, m_catalog, m_unit, {false, false}, registry, ui);
         QVERIFY(waitLoaded(w));
-        QCOMPARE(w->windowTitle(), QString("Panzer IV"));
+        QCOMPARE(w->windowTitle(), QString("Pike Tank"));
         QCOMPARE(label(w, "SetStat"), QString("Base Set 12/60"));
         QCOMPARE(label(w, "TypeStat"), QString("Tank"));
         QCOMPARE(label(w, "AvailStat"), QString("Uncommon"));
