@@ -6,8 +6,8 @@
 //   bench_roster CATALOG PLAYER      uses existing files (zorv_sampledata catalog/player)
 #include "BenchHarness.h"
 
-#include "../tools/SampleCatalog.h"
-#include "../tools/SamplePlayer.h"
+#include "SampleCatalog.h"
+#include "SamplePlayer.h"
 
 #include "collection/FigListModel.h"
 #include "collection/FigListRows.h"
