@@ -1,12 +1,11 @@
 #include "StatShowWindow.h"
 
+#include "cards/CardHeader.h"
+
 #include "app/Interaction.h"
 #include "cards/InspectorRegistry.h"
 #include "cards/SAListManager.h"
-#include "collection/RosterModel.h"
 #include "store/Database.h"
-#include "store/KelvoPictureStuff.h"
-#include "store/Statement.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,9 +13,7 @@
 
 namespace zorv::gui {
 
-namespace K = KelvoPictureStuff;
 namespace SA = cards::SAListManager;
-using store::Statement;
 
 StatShowWindow::StatShowWindow(store::Database &player, store::Database &catalog, qint64 unitRowId,
                                const StatWindowOptions &options, cards::InspectorRegistry &registry, QWidget *parent)
@@ -37,23 +34,13 @@ StatShowWindow *StatShowWindow::ShowInspector(store::Database &player, store::Da
 }
 
 void StatShowWindow::LoadFigureCardData() {
-    Statement st = mDB.prepare(QStringLiteral(
-        "SELECT Name, ArmyPicture, SetBase, SetIndex, SetName, Cost, Year, Availability, UnitType, ArmyPicMask, TypeID "
-        "FROM UnitsTable WHERE rowid=?1"));
-    st.bind(1, id());
-    if (!st.next()) {
+    const auto header = cards::readUnitCardHeader(mDB, id());
+    if (!header) {
         close();
         return;
     }
-    setWindowTitle(K::B64ToString(st.text(0)));
-    showLogo(st.text(1), st.text(9));
-    mSetStat->setText(K::B64ToString(st.text(4)) + QLatin1Char(' ') + QString::number(st.integer(2)) +
-                      QLatin1Char('/') + QString::number(st.integer(3)));
-    mTypeStat->setText(K::B64ToString(st.text(8)));
-    mCostStat->setText(QString::number(st.integer(5)));
-    mYearStat->setText(QString::number(st.integer(6)));
-    mTypeID = st.integer(10);
-    mAvailStat->setText(collection::RosterModel::rarityText(st.toInt(7)));
+    showHeader(*header);
+    mTypeID = header->typeId;
 
     const auto stats = SA::getStatsOB(id(), mDB, mCatalog, mOptions.ownStats, &mSAList);
     if (!stats)
@@ -88,30 +75,18 @@ GlobalStatShowWindow *GlobalStatShowWindow::ShowGlobalInspector(store::Database 
 }
 
 void GlobalStatShowWindow::LoadFigureCardData() {
-    Statement st = mCatalog.prepare(QStringLiteral(
-        "SELECT t1.FigureName, t2.ArmyPicture, t1.ItemTypeIndex, t3.SetCount, t3.SetName, t1.FigureCost, "
-        "t1.HistoryYear, t1.Availability, t4.TypeName, t2.ArmyPicMask, t1.Speed, t1.DefFront, t1.DefRear, t1.AI1, "
-        "t1.AI2, t1.AI3, t1.AT1, t1.AT2, t1.AT3, t1.SAList, t1.TypeID FROM FigureTable t1, ArmyTable t2, SetTable t3, "
-        "TypeTable t4 WHERE t1.rowid=?1 AND t2.rowid=t1.ArmyID AND t3.rowid=t1.SetID and t4.rowid=t1.TypeID "));
-    st.bind(1, id());
-    if (!st.next()) {
+    const auto header = cards::readFigureCardHeader(mCatalog, id());
+    if (!header) {
         close();
         return;
     }
-    setWindowTitle(K::B64ToString(st.text(0)));
-    showLogo(st.text(1), st.text(9));
-    mSetStat->setText(K::B64ToString(st.text(4)) + QLatin1Char(' ') + QString::number(st.integer(2)) +
-                      QLatin1Char('/') + QString::number(st.integer(3)));
-    mTypeStat->setText(K::B64ToString(st.text(8)));
-    mCostStat->setText(QString::number(st.integer(5)));
-    mYearStat->setText(QString::number(st.integer(6)));
-    mAvailStat->setText(collection::RosterModel::rarityText(st.toInt(7)));
-    mSpeedStat->setText(st.text(10));
-    mDefStat->setText(QString::number(st.integer(11)) + QLatin1Char('/') + QString::number(st.integer(12)));
+    showHeader(*header);
+    mSpeedStat->setText(header->speed);
+    mDefStat->setText(QString::number(header->defFront) + QLatin1Char('/') + QString::number(header->defRear));
     for (int i = 0; i < 6; ++i)
-        showAttack(i, st.text(13 + i));
-    mSAList = st.text(19);
-    mTypeID = st.integer(20);
+        showAttack(i, header->attacks[size_t(i)]);
+    mSAList = header->saList;
+    mTypeID = header->typeId;
     showAbilities(abilities());
 }
 

@@ -1,5 +1,9 @@
 #include "StatWindowBase.h"
 
+#include "collection/RosterModel.h"
+
+#include "cards/CardHeader.h"
+
 #include "cards/InspectorRegistry.h"
 #include "cards/SAListManager.h"
 #include "store/KelvoPictureStuff.h"
@@ -117,6 +121,17 @@ StatWindowBase::StatWindowBase(store::Database &catalog, qint64 id, const StatWi
 // A window destroyed without closing (its parent went first) frees its id too.
 StatWindowBase::~StatWindowBase() {
     mRegistry.close(mId);
+}
+
+void StatWindowBase::showHeader(const cards::CardHeader &h) {
+    setWindowTitle(h.name);
+    showLogo(h.armyPicture, h.armyMask);
+    mSetStat->setText(h.setName + QLatin1Char(' ') + QString::number(h.setBase) + QLatin1Char('/') +
+                      QString::number(h.setCount));
+    mTypeStat->setText(h.typeName);
+    mCostStat->setText(QString::number(h.cost));
+    mYearStat->setText(QString::number(h.year));
+    mAvailStat->setText(collection::RosterModel::rarityText(h.availability));
 }
 
 void StatWindowBase::showLogo(const QString &picture, const QString &mask) {

@@ -12,6 +12,7 @@ class QTimer;
 
 namespace zorv::cards {
 class InspectorRegistry;
+struct CardHeader;
 }
 namespace zorv::store {
 class Database;
@@ -44,6 +45,8 @@ protected:
     virtual QList<cards::SATagObject> abilities() = 0;
 
     void showLogo(const QString &picture, const QString &mask);
+    // Title, logo, set place, type, cost, year and rarity.
+    void showHeader(const cards::CardHeader &header);
     void showAttack(int i, const QString &value);
     void showAbilities(const QList<cards::SATagObject> &list);
     void closeEvent(QCloseEvent *event) override;
