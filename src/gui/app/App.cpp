@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMainWindow>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QSoundEffect>
 
