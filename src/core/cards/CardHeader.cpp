@@ -8,13 +8,10 @@ namespace zorv::cards {
 
 namespace K = zorv::KelvoPictureStuff;
 
-std::optional<CardHeader> readUnitCardHeader(store::Database &player, qint64 unitRowId) {
-    store::Statement st = player.prepare(QStringLiteral(
-        "SELECT Name, ArmyPicture, SetBase, SetIndex, SetName, Cost, Year, Availability, UnitType, ArmyPicMask, TypeID "
-        "FROM UnitsTable WHERE rowid=?1"));
-    st.bind(1, unitRowId);
-    if (!st.next())
-        return std::nullopt;
+namespace {
+
+// Both queries start with the same ten columns, in this order.
+CardHeader readCommonColumns(const store::Statement &st) {
     CardHeader h;
     h.name = K::B64ToString(st.text(0));
     h.armyPicture = st.text(1);
@@ -26,6 +23,19 @@ std::optional<CardHeader> readUnitCardHeader(store::Database &player, qint64 uni
     h.availability = st.toInt(7);
     h.typeName = K::B64ToString(st.text(8));
     h.armyMask = st.text(9);
+    return h;
+}
+
+} // namespace
+
+std::optional<CardHeader> readUnitCardHeader(store::Database &player, qint64 unitRowId) {
+    store::Statement st = player.prepare(QStringLiteral(
+        "SELECT Name, ArmyPicture, SetBase, SetIndex, SetName, Cost, Year, Availability, UnitType, ArmyPicMask, TypeID "
+        "FROM UnitsTable WHERE rowid=?1"));
+    st.bind(1, unitRowId);
+    if (!st.next())
+        return std::nullopt;
+    CardHeader h = readCommonColumns(st);
     h.typeId = st.integer(10);
     return h;
 }
@@ -39,17 +49,7 @@ std::optional<CardHeader> readFigureCardHeader(store::Database &catalog, qint64 
     st.bind(1, figureId);
     if (!st.next())
         return std::nullopt;
-    CardHeader h;
-    h.name = K::B64ToString(st.text(0));
-    h.armyPicture = st.text(1);
-    h.setBase = st.toInt(2);
-    h.setCount = st.toInt(3);
-    h.setName = K::B64ToString(st.text(4));
-    h.cost = st.toInt(5);
-    h.year = st.toInt(6);
-    h.availability = st.toInt(7);
-    h.typeName = K::B64ToString(st.text(8));
-    h.armyMask = st.text(9);
+    CardHeader h = readCommonColumns(st);
     h.speed = st.text(10);
     h.defFront = st.toInt(11);
     h.defRear = st.toInt(12);

@@ -1,6 +1,7 @@
 #include "SetListModel.h"
 
 #include "common/ListRoles.h"
+#include "common/RowSort.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
@@ -98,19 +99,12 @@ void SetListModel::sort(int column, Qt::SortOrder order) {
     QList<qint64> ids;
     for (const QModelIndex &i : before)
         ids << m_rows[i.row()].rowid;
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [column](const Row &a, const Row &b) { return lessThan(a, b, column); });
-    else
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [column](const Row &a, const Row &b) { return lessThan(b, a, column); });
+    const QList<int> rows = stableSortRows(
+        m_rows, order, [column](const Row &a, const Row &b) { return lessThan(a, b, column); },
+        [](const Row &r) { return r.rowid; }, ids);
     QModelIndexList after;
-    for (int k = 0; k < before.size(); ++k) {
-        int row = 0;
-        while (row < m_rows.size() && m_rows[row].rowid != ids[k])
-            ++row;
-        after << index(row, before[k].column());
-    }
+    for (int k = 0; k < before.size(); ++k)
+        after << index(rows[k], before[k].column());
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
