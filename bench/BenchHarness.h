@@ -9,7 +9,9 @@
 namespace bench {
 
 // Keeps the optimiser from dropping work whose result is otherwise unused.
-template <typename T> inline void keep(const T &value) { asm volatile("" : : "g"(&value) : "memory"); }
+template <typename T> inline void keep(const T &value) {
+    asm volatile("" : : "g"(&value) : "memory");
+}
 
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

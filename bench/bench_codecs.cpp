@@ -22,7 +22,8 @@ int main(int argc, char *argv[]) {
     for (const QString &t : texts)
         latin1 << t.toLatin1();
 
-    bench::compare("text codec round trip", 31,
+    bench::compare(
+        "text codec round trip", 31,
         [&] {
             for (const QString &t : texts)
                 bench::keep(K::B64ToString(K::StringToB64(t)));
@@ -52,7 +53,8 @@ int main(int argc, char *argv[]) {
         jpegs << buf.data();
     }
 
-    bench::compare("picture string encode", 15,
+    bench::compare(
+        "picture string encode", 15,
         [&] {
             for (const QImage &img : pictures)
                 bench::keep(K::PictureToString(img));
@@ -67,7 +69,8 @@ int main(int argc, char *argv[]) {
             }
         });
 
-    bench::compare("picture string decode", 15,
+    bench::compare(
+        "picture string decode", 15,
         [&] {
             for (const QString &s : strings)
                 bench::keep(K::StringToPicture(s));

@@ -8,6 +8,7 @@ ZORV_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   libsqlite3-dev
   fonts-dejavu-core
+  clang-format ccache
 )
 
 zorv_install_packages() {
@@ -27,6 +28,16 @@ zorv_install_packages() {
 zorv_build() {
   local root
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-  cmake -S "$root" -B "$root/build" -G Ninja "$@"
+  local launcher=()
+  # ccache only speeds up rebuilds; the build is the same without it.
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  cmake -S "$root" -B "$root/build" -G Ninja -DZORV_WERROR=ON "${launcher[@]}" "$@"
   cmake --build "$root/build" -j"$(nproc)"
+}
+
+# Fails when a source file differs from .clang-format's style.
+zorv_check_format() {
+  local root
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  (cd "$root" && git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
 }

@@ -1,8 +1,8 @@
 // Zorv Manager: program entry.
 #include "app/App.h"
+#include "app/ProgramSetup.h"
 #include "app/QtInteraction.h"
 #include "app/ZorvApplication.h"
-#include "app/ProgramSetup.h"
 
 int main(int argc, char *argv[]) {
     zorv::gui::ZorvApplication qapp(argc, argv);

@@ -30,9 +30,7 @@ QPainterPath emblemPath(Emblem emblem, QRectF box) {
         path.addRect(box.left(), c.y() - r * 0.25, box.width(), r * 0.5);
         path.setFillRule(Qt::WindingFill);
         break;
-    case Emblem::Circle:
-        path.addEllipse(box);
-        break;
+    case Emblem::Circle: path.addEllipse(box); break;
     case Emblem::Diamond:
         path.moveTo(c.x(), box.top());
         path.lineTo(box.right(), c.y());
@@ -91,15 +89,15 @@ QImage drawFigure(const QString &label, bool vehicle, QColor tint, int variant) 
     p.setPen(QPen(Qt::black, 2));
     p.setBrush(body);
     if (vehicle) {
-        p.drawRoundedRect(QRectF(20, 60, 120, 30), 8, 8);             // hull and tracks
-        p.drawRoundedRect(QRectF(50, 40, 55, 24), 6, 6);              // turret
-        p.drawRect(QRectF(105, 48, 40 + (variant % 3) * 5, 6));       // gun
+        p.drawRoundedRect(QRectF(20, 60, 120, 30), 8, 8);       // hull and tracks
+        p.drawRoundedRect(QRectF(50, 40, 55, 24), 6, 6);        // turret
+        p.drawRect(QRectF(105, 48, 40 + (variant % 3) * 5, 6)); // gun
         p.setBrush(Qt::darkGray);
         for (int i = 0; i < 5; ++i)
             p.drawEllipse(QPointF(34 + i * 23, 88), 8, 8);
     } else {
-        p.drawEllipse(QPointF(80, 30), 12, 12);                       // head
-        p.drawRoundedRect(QRectF(64, 44, 32, 40), 6, 6);              // body
+        p.drawEllipse(QPointF(80, 30), 12, 12);          // head
+        p.drawRoundedRect(QRectF(64, 44, 32, 40), 6, 6); // body
         p.drawRect(QRectF(66, 84, 10, 28));
         p.drawRect(QRectF(84, 84, 10, 28));
         p.drawLine(QPointF(96, 52), QPointF(128 + variant % 10, 40)); // rifle
@@ -162,18 +160,26 @@ QByteArray makeFlipSound() {
         qToLittleEndian(value, pcm.data() + i * 2);
     }
     QByteArray wav;
-    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+    auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
     wav.append("RIFF");
     u32(quint32(36 + pcm.size()));
     wav.append("WAVEfmt ");
     u32(16);
-    u16(1);          // PCM
-    u16(1);          // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(rate);
-    u32(rate * 2);   // bytes per second
-    u16(2);          // block align
-    u16(16);         // bits per sample
+    u32(rate * 2); // bytes per second
+    u16(2);        // block align
+    u16(16);       // bits per sample
     wav.append("data");
     u32(quint32(pcm.size()));
     wav.append(pcm);

@@ -38,26 +38,30 @@ const ArmySeed kArmies[] = {
     {"Free Alpine Cantons", "Alpine", false, true, Emblem::Bars, {200, 30, 40}, {255, 255, 255}},
 };
 
-const char *kTypes[] = {"Infantry", "Tank",    "Artillery", "Armored Car",
-                        "Anti-Tank Gun", "Aircraft", "Officer", "Mortar"};
+const char *kTypes[] = {"Infantry",      "Tank",     "Artillery", "Armored Car",
+                        "Anti-Tank Gun", "Aircraft", "Officer",   "Mortar"};
 
-const char *kAbilities[] = {
-    "Ambush",        "Assault",        "Blitz",          "Camouflage",    "Cavalry Charge", "Command 1",
-    "Command 2",     "Commando",       "Deep Fording",   "Defensive Fire", "Dig In",        "Elite Crew",
-    "Engineer",      "Entrenched",     "Fast Reload",    "Flamethrower",  "Forward Observer", "Greenhorn",
-    "Grenades",      "Heavy Armor",    "Hit and Run",    "Indirect Fire", "Infiltrate",    "Light Armor",
-    "Long Barrel",   "Medic",          "Mine Clearing",  "Motorized",     "Night Raider",  "Open Topped",
-    "Pinned Down",   "Recon",          "Rugged",         "Scout",         "Smoke",         "Sniper",
-    "Steady Nerves", "Tank Hunter",    "Unreliable",     "Veteran"};
+const char *kAbilities[] = {"Ambush",           "Assault",        "Blitz",         "Camouflage",
+                            "Cavalry Charge",   "Command 1",      "Command 2",     "Commando",
+                            "Deep Fording",     "Defensive Fire", "Dig In",        "Elite Crew",
+                            "Engineer",         "Entrenched",     "Fast Reload",   "Flamethrower",
+                            "Forward Observer", "Greenhorn",      "Grenades",      "Heavy Armor",
+                            "Hit and Run",      "Indirect Fire",  "Infiltrate",    "Light Armor",
+                            "Long Barrel",      "Medic",          "Mine Clearing", "Motorized",
+                            "Night Raider",     "Open Topped",    "Pinned Down",   "Recon",
+                            "Rugged",           "Scout",          "Smoke",         "Sniper",
+                            "Steady Nerves",    "Tank Hunter",    "Unreliable",    "Veteran"};
 
-const char *kFigureStems[] = {"Rifle Squad",  "Assault Team", "Heavy Tank",   "Light Tank",  "Field Gun",
-                              "Scout Car",    "Tank Destroyer", "Mortar Crew", "Grenadiers",  "Sharpshooter",
-                              "Staff Officer", "Half-Track",   "Assault Gun",  "Pioneers",    "Machine Gunners",
-                              "Ground Attack Plane"};
-const char *kFigureMarks[] = {"Kestrel", "Boreas", "Halberd", "Marten", "Vantor", "Ilex", "Corvin", "Tessa",
-                              "Pike",    "Lyra",   "Ordo",    "Quill",  "Sable",  "Tamar", "Umber", "Wren"};
+const char *kFigureStems[] = {"Rifle Squad", "Assault Team", "Heavy Tank",      "Light Tank",
+                              "Field Gun",   "Scout Car",    "Tank Destroyer",  "Mortar Crew",
+                              "Grenadiers",  "Sharpshooter", "Staff Officer",   "Half-Track",
+                              "Assault Gun", "Pioneers",     "Machine Gunners", "Ground Attack Plane"};
+const char *kFigureMarks[] = {"Kestrel", "Boreas", "Halberd", "Marten", "Vantor", "Ilex",  "Corvin", "Tessa",
+                              "Pike",    "Lyra",   "Ordo",    "Quill",  "Sable",  "Tamar", "Umber",  "Wren"};
 
-bool isVehicleType(int typeIndex) { return typeIndex == 1 || typeIndex == 3 || typeIndex == 5; }
+bool isVehicleType(int typeIndex) {
+    return typeIndex == 1 || typeIndex == 3 || typeIndex == 5;
+}
 
 struct Writer {
     Database &db;
@@ -93,8 +97,12 @@ QString writeSampleCatalog(const QString &file, const CatalogOptions &options) {
     for (const ArmySeed &a : kArmies) {
         const LogoPair logo = drawArmyLogo(a.emblem, a.main, a.accent);
         army.bind(1, NextCatalogId(db, CatalogTable::Army, true))
-            .bind(2, K::StringToB64(a.name)).bind(3, K::StringToB64(a.shortName)).bind(4, a.axis)
-            .bind(5, K::PictureToString(logo.logo)).bind(6, K::PictureToString(logo.mask)).bind(7, a.neutral)
+            .bind(2, K::StringToB64(a.name))
+            .bind(3, K::StringToB64(a.shortName))
+            .bind(4, a.axis)
+            .bind(5, K::PictureToString(logo.logo))
+            .bind(6, K::PictureToString(logo.mask))
+            .bind(7, a.neutral)
             .bind(8, QString::fromLatin1(a.shortName));
         if (!w.exec(army))
             return w.error;
@@ -112,7 +120,8 @@ QString writeSampleCatalog(const QString &file, const CatalogOptions &options) {
     for (const char *name : kAbilities) {
         const QString text = QStringLiteral("%1: when this unit activates it may use the %1 ability once per "
                                             "turn. Roll one die; on 4 or more the effect holds until the end "
-                                            "of the turn.").arg(QLatin1String(name));
+                                            "of the turn.")
+                                 .arg(QLatin1String(name));
         sa.bind(1, K::StringToB64(name)).bind(2, K::StringToB64(text)).bind(3, K::MakeSQLSortString(name));
         if (!w.exec(sa))
             return w.error;
@@ -124,8 +133,8 @@ QString writeSampleCatalog(const QString &file, const CatalogOptions &options) {
         "INSERT INTO FigureTable (rowid, FigureName, FigureCost, Availability, ArmyID, HistoryYear, SetID, TypeID, "
         "ItemTypeIndex, Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, AT3, SAList, FigurePicture) VALUES "
         "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
-    static const char *setNames[] = {"Opening Moves", "Winter Front", "Desert Winds", "Coastal Assault",
-                                     "Iron Harvest", "Last Stand"};
+    static const char *setNames[] = {"Opening Moves",   "Winter Front", "Desert Winds",
+                                     "Coastal Assault", "Iron Harvest", "Last Stand"};
     int figureSerial = 0;
     for (int s = 0; s < options.setSizes.size(); ++s) {
         const qint64 setId = NextCatalogId(db, CatalogTable::Set, true);
@@ -137,9 +146,8 @@ QString writeSampleCatalog(const QString &file, const CatalogOptions &options) {
         for (int i = 1; i <= count; ++i, ++figureSerial) {
             const int typeIndex = figureSerial % int(std::size(kTypes));
             const ArmySeed &a = kArmies[figureSerial % armyCount];
-            const QString name = QStringLiteral("%1 %2")
-                                     .arg(QLatin1String(kFigureMarks[(figureSerial / 3) % 16]),
-                                          QLatin1String(kFigureStems[figureSerial % 16]));
+            const QString name = QStringLiteral("%1 %2").arg(QLatin1String(kFigureMarks[(figureSerial / 3) % 16]),
+                                                             QLatin1String(kFigureStems[figureSerial % 16]));
             const bool vehicle = isVehicleType(typeIndex);
             QStringList abilities;
             for (int k = 0; k < 1 + figureSerial % 3; ++k)
@@ -157,8 +165,11 @@ QString writeSampleCatalog(const QString &file, const CatalogOptions &options) {
                 .bind(10, QString::number(vehicle ? 4 + figureSerial % 3 : 3))
                 .bind(11, vehicle ? 5 + figureSerial % 4 : 3 + figureSerial % 2)
                 .bind(12, vehicle ? 3 + figureSerial % 3 : 3 + figureSerial % 2)
-                .bind(13, v(4)).bind(14, v(3)).bind(15, vehicle ? v(2) : QStringLiteral("-"))
-                .bind(16, vehicle ? v(8) : v(3)).bind(17, vehicle ? v(7) : QStringLiteral("-"))
+                .bind(13, v(4))
+                .bind(14, v(3))
+                .bind(15, vehicle ? v(2) : QStringLiteral("-"))
+                .bind(16, vehicle ? v(8) : v(3))
+                .bind(17, vehicle ? v(7) : QStringLiteral("-"))
                 .bind(18, vehicle ? v(5) : QStringLiteral("-"))
                 .bind(19, abilities.join(", "))
                 .bind(20, K::PictureToString(drawFigure(name, vehicle, a.main, figureSerial)));
@@ -169,45 +180,62 @@ QString writeSampleCatalog(const QString &file, const CatalogOptions &options) {
 
     Statement map = db.prepare(
         "INSERT INTO MapsTable (rowid, MapName, MapThumbnail, MarkedCorner, MapSort) VALUES (?1, ?2, ?3, ?4, ?5)");
-    static const char *mapNames[] = {"Crossroads", "Farmstead", "River Bend", "Village Square", "Dense Woods",
-                                     "Open Fields", "Old Mill", "Ridge Line", "Marshland", "Orchard",
-                                     "Rail Yard", "Hilltop Chapel"};
+    static const char *mapNames[] = {"Crossroads",  "Farmstead",   "River Bend", "Village Square",
+                                     "Dense Woods", "Open Fields", "Old Mill",   "Ridge Line",
+                                     "Marshland",   "Orchard",     "Rail Yard",  "Hilltop Chapel"};
     for (int m = 0; m < 12; ++m) {
-        map.bind(1, NextCatalogId(db, CatalogTable::Maps, true)).bind(2, K::StringToB64(mapNames[m]))
-            .bind(3, K::PictureToString(drawMapTile(m))).bind(4, m % 4)
+        map.bind(1, NextCatalogId(db, CatalogTable::Maps, true))
+            .bind(2, K::StringToB64(mapNames[m]))
+            .bind(3, K::PictureToString(drawMapTile(m)))
+            .bind(4, m % 4)
             .bind(5, K::MakeSQLSortString(mapNames[m]));
         if (!w.exec(map))
             return w.error;
     }
 
     Statement qa = db.prepare("INSERT INTO QATable (HeaderText, QAText, TypeList, SAList) VALUES (?1, ?2, ?3, ?4)");
-    const struct { const char *header, *text, *types, *abilities; } qas[] = {
-        {"Ambush and Recon", "Q: Can a unit use Ambush after a Recon move?\nA: No. Ambush is declared before any "
-                             "movement of the turn.", "", "/1/32/"},
+    const struct {
+        const char *header, *text, *types, *abilities;
+    } qas[] = {
+        {"Ambush and Recon",
+         "Q: Can a unit use Ambush after a Recon move?\nA: No. Ambush is declared before any "
+         "movement of the turn.",
+         "", "/1/32/"},
         {"Tanks crossing rivers", "Q: May a tank enter a river hex?\nA: Only with Deep Fording.", "/2/", "/9/"},
-        {"Indirect fire and smoke", "Q: Does smoke block indirect fire?\nA: Smoke blocks line of sight, not "
-                                    "indirect fire.", "/3/8/", "/22/35/"},
-        {"Officers in vehicles", "Q: Can an officer ride in a half-track?\nA: Yes, it counts as a passenger.",
-         "/7/", ""},
+        {"Indirect fire and smoke",
+         "Q: Does smoke block indirect fire?\nA: Smoke blocks line of sight, not "
+         "indirect fire.",
+         "/3/8/", "/22/35/"},
+        {"Officers in vehicles", "Q: Can an officer ride in a half-track?\nA: Yes, it counts as a passenger.", "/7/",
+         ""},
     };
     for (const auto &entry : qas) {
-        qa.bind(1, K::StringToB64(entry.header)).bind(2, K::StringToB64(entry.text))
-            .bind(3, QString::fromLatin1(entry.types)).bind(4, QString::fromLatin1(entry.abilities));
+        qa.bind(1, K::StringToB64(entry.header))
+            .bind(2, K::StringToB64(entry.text))
+            .bind(3, QString::fromLatin1(entry.types))
+            .bind(4, QString::fromLatin1(entry.abilities));
         if (!w.exec(qa))
             return w.error;
     }
 
-    Statement formation = db.prepare(
-        "INSERT INTO FormationsTable (Nationality, Name, Cost, FlavorText, Side, year) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    Statement formation = db.prepare("INSERT INTO FormationsTable (Nationality, Name, Cost, FlavorText, Side, year) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     Statement line = db.prepare("INSERT INTO FormationLineTable (FormationID, FigureID, Amount) VALUES (?1, ?2, ?3)");
-    const struct { int army; const char *name; int side, year; } formations[] = {
-        {0, "Ostmark Armored Spearhead", 0, 1940}, {2, "Union Rifle Company", 1, 1943},
-        {3, "Commonwealth Recon Troop", 1, 1942}, {5, "Alpine Border Guard", 2, 1939}};
+    const struct {
+        int army;
+        const char *name;
+        int side, year;
+    } formations[] = {{0, "Ostmark Armored Spearhead", 0, 1940},
+                      {2, "Union Rifle Company", 1, 1943},
+                      {3, "Commonwealth Recon Troop", 1, 1942},
+                      {5, "Alpine Border Guard", 2, 1939}};
     for (const auto &f : formations) {
-        formation.bind(1, K::StringToB64(kArmies[f.army].shortName)).bind(2, K::StringToB64(f.name))
+        formation.bind(1, K::StringToB64(kArmies[f.army].shortName))
+            .bind(2, K::StringToB64(f.name))
             .bind(3, 60 + f.year % 10 * 5)
             .bind(4, K::StringToB64(QStringLiteral("%1 fights as one: its units deploy together.").arg(f.name)))
-            .bind(5, f.side).bind(6, f.year);
+            .bind(5, f.side)
+            .bind(6, f.year);
         if (!w.exec(formation))
             return w.error;
         const qint64 formationId = db.lastInsertRowId();

@@ -33,9 +33,10 @@ QList<CatalogFigure> readFigures(Database &catalog) {
         "JOIN ArmyTable a ON a.rowid = f.ArmyID JOIN SetTable s ON s.rowid = f.SetID "
         "JOIN TypeTable t ON t.rowid = f.TypeID ORDER BY f.rowid");
     while (st.next()) {
-        out.append({st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.text(4), st.text(5), st.text(6),
-                    st.text(7), st.text(8), st.text(9), st.text(10), st.text(11), st.toInt(12), st.toInt(13),
-                    st.toInt(14), st.toInt(15), st.toInt(16), st.toInt(17), st.boolean(18), st.boolean(19)});
+        out.append({st.integer(0), st.integer(1), st.integer(2), st.integer(3),  st.text(4),
+                    st.text(5),    st.text(6),    st.text(7),    st.text(8),     st.text(9),
+                    st.text(10),   st.text(11),   st.toInt(12),  st.toInt(13),   st.toInt(14),
+                    st.toInt(15),  st.toInt(16),  st.toInt(17),  st.boolean(18), st.boolean(19)});
     }
     return out;
 }
@@ -60,8 +61,12 @@ QString writeSamplePlayer(const QString &file, const QString &catalogFile, const
     auto failed = [&](Statement &st) { return st.exec() != 0 ? st.error().message : QString(); };
 
     Statement info = db.prepare("INSERT INTO PlayerInfoTable VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    info.bind(1, K::StringToB64("Sample Player")).bind(2, 30).bind(3, K::StringToB64("player@example.org"))
-        .bind(4, K::StringToB64("Nowhere")).bind(5, K::StringToB64("Sample")).bind(6, Version::shortVersion());
+    info.bind(1, K::StringToB64("Sample Player"))
+        .bind(2, 30)
+        .bind(3, K::StringToB64("player@example.org"))
+        .bind(4, K::StringToB64("Nowhere"))
+        .bind(5, K::StringToB64("Sample"))
+        .bind(6, Version::shortVersion());
     if (QString e = failed(info); !e.isEmpty())
         return e;
 
@@ -72,14 +77,32 @@ QString writeSamplePlayer(const QString &file, const QString &catalogFile, const
         "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26)");
     for (int i = 0; i < options.units; ++i) {
         const CatalogFigure &f = figures[i % figures.size()];
-        unit.bind(1, f.id).bind(2, f.axis).bind(3, K::StringToB64(K::B64ToString(f.name))).bind(4, f.cost)
-            .bind(5, f.year).bind(6, 1 + i % 3).bind(7, f.availability).bind(8, f.picture).bind(9, f.armyId)
-            .bind(10, f.armyName).bind(11, f.armyShort).bind(12, f.armyPicture).bind(13, f.armyMask)
-            .bind(14, f.setId).bind(15, f.setName).bind(16, f.setBase).bind(17, f.setCount).bind(18, f.setNumber)
-            .bind(19, f.typeId).bind(20, f.typeName)
+        unit.bind(1, f.id)
+            .bind(2, f.axis)
+            .bind(3, K::StringToB64(K::B64ToString(f.name)))
+            .bind(4, f.cost)
+            .bind(5, f.year)
+            .bind(6, 1 + i % 3)
+            .bind(7, f.availability)
+            .bind(8, f.picture)
+            .bind(9, f.armyId)
+            .bind(10, f.armyName)
+            .bind(11, f.armyShort)
+            .bind(12, f.armyPicture)
+            .bind(13, f.armyMask)
+            .bind(14, f.setId)
+            .bind(15, f.setName)
+            .bind(16, f.setBase)
+            .bind(17, f.setCount)
+            .bind(18, f.setNumber)
+            .bind(19, f.typeId)
+            .bind(20, f.typeName)
             .bind(21, i % 7 == 0 ? K::StringToB64(QStringLiteral("Painted, unit %1").arg(i)) : QString())
-            .bind(22, i % 11 == 0).bind(23, i % 11 == 0 ? K::StringToB64("4.50") : QString())
-            .bind(24, K::B64ToString(f.armyShort)).bind(25, i % 6).bind(26, f.neutral);
+            .bind(22, i % 11 == 0)
+            .bind(23, i % 11 == 0 ? K::StringToB64("4.50") : QString())
+            .bind(24, K::B64ToString(f.armyShort))
+            .bind(25, i % 6)
+            .bind(26, f.neutral);
         if (QString e = failed(unit); !e.isEmpty())
             return e;
         unit.reset();
@@ -88,8 +111,11 @@ QString writeSamplePlayer(const QString &file, const QString &catalogFile, const
     Statement bset = db.prepare("INSERT INTO BattleSetsTable VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     Statement bunit = db.prepare("INSERT INTO BattleUnitsTable VALUES (?1, ?2, ?3)");
     for (int b = 0; b < options.battleSets; ++b) {
-        bset.bind(1, b % 2 == 0).bind(2, K::StringToB64(QStringLiteral("Battle Group %1").arg(b + 1)))
-            .bind(3, 100 * (1 + b % 5)).bind(4, 1940 + b % 6).bind(5, QStringLiteral("1,2"))
+        bset.bind(1, b % 2 == 0)
+            .bind(2, K::StringToB64(QStringLiteral("Battle Group %1").arg(b + 1)))
+            .bind(3, 100 * (1 + b % 5))
+            .bind(4, 1940 + b % 6)
+            .bind(5, QStringLiteral("1,2"))
             .bind(6, K::StringToB64("Hold the centre, flank with armour."));
         if (QString e = failed(bset); !e.isEmpty())
             return e;
@@ -111,9 +137,13 @@ QString writeSamplePlayer(const QString &file, const QString &catalogFile, const
     for (int s = 0; s < options.scenarios; ++s) {
         scenario.bind(1, K::StringToB64("Autumn Campaign"))
             .bind(2, K::StringToB64(QStringLiteral("Operation %1").arg(QChar('A' + s % 26))))
-            .bind(3, QString::number(1940 + s % 6)).bind(4, QStringLiteral("1942-10-0%1").arg(1 + s % 9))
-            .bind(5, K::StringToB64("River crossing")).bind(6, K::StringToB64("Both sides race for the bridge."))
-            .bind(7, 7).bind(8, K::StringToB64("Hold the bridge at the end of turn 7.")).bind(9, QStringLiteral("Sample"));
+            .bind(3, QString::number(1940 + s % 6))
+            .bind(4, QStringLiteral("1942-10-0%1").arg(1 + s % 9))
+            .bind(5, K::StringToB64("River crossing"))
+            .bind(6, K::StringToB64("Both sides race for the bridge."))
+            .bind(7, 7)
+            .bind(8, K::StringToB64("Hold the bridge at the end of turn 7."))
+            .bind(9, QStringLiteral("Sample"));
         if (QString e = failed(scenario); !e.isEmpty())
             return e;
         scenario.reset();

@@ -156,160 +156,163 @@ int main(int argc, char *argv[]) {
 
     art.append({"Zorv_logo", logo()});
     art.append({"b1", button([](QPainter &p, QRectF r) { // catalog: a card box
-        p.setPen(QPen(Ink, 2));
-        p.setBrush(Sand);
-        p.drawRect(r.adjusted(2, 6, -2, -2));
-        p.drawLine(r.topLeft() + QPointF(2, 14), r.topRight() + QPointF(-2, 14));
-        star(p, r.center() + QPointF(0, 6), 7, Signal);
-    })});
-    art.append({"b2", button([](QPainter &p, QRectF r) { // quit: a door
-        p.setPen(QPen(Ink, 2));
-        p.setBrush(Olive);
-        p.drawRect(r.adjusted(6, 0, -6, 0));
-        p.setBrush(Brass);
-        p.drawEllipse(QPointF(r.right() - 10, r.center().y()), 2.5, 2.5);
-    }, QColor(205, 140, 120))});
+                    p.setPen(QPen(Ink, 2));
+                    p.setBrush(Sand);
+                    p.drawRect(r.adjusted(2, 6, -2, -2));
+                    p.drawLine(r.topLeft() + QPointF(2, 14), r.topRight() + QPointF(-2, 14));
+                    star(p, r.center() + QPointF(0, 6), 7, Signal);
+                })});
+    art.append({"b2", button(
+                          [](QPainter &p, QRectF r) { // quit: a door
+                              p.setPen(QPen(Ink, 2));
+                              p.setBrush(Olive);
+                              p.drawRect(r.adjusted(6, 0, -6, 0));
+                              p.setBrush(Brass);
+                              p.drawEllipse(QPointF(r.right() - 10, r.center().y()), 2.5, 2.5);
+                          },
+                          QColor(205, 140, 120))});
     art.append({"b3", button([](QPainter &p, QRectF r) { // new: a document with a plus
-        p.setPen(QPen(Ink, 2));
-        p.setBrush(Qt::white);
-        p.drawRect(r.adjusted(4, 0, -8, 0));
-        p.setPen(QPen(Signal, 4));
-        p.drawLine(QPointF(r.right() - 6, r.bottom() - 14), QPointF(r.right() - 6, r.bottom()));
-        p.drawLine(QPointF(r.right() - 13, r.bottom() - 7), QPointF(r.right() + 1, r.bottom() - 7));
-    })});
+                    p.setPen(QPen(Ink, 2));
+                    p.setBrush(Qt::white);
+                    p.drawRect(r.adjusted(4, 0, -8, 0));
+                    p.setPen(QPen(Signal, 4));
+                    p.drawLine(QPointF(r.right() - 6, r.bottom() - 14), QPointF(r.right() - 6, r.bottom()));
+                    p.drawLine(QPointF(r.right() - 13, r.bottom() - 7), QPointF(r.right() + 1, r.bottom() - 7));
+                })});
     art.append({"b4", button([](QPainter &p, QRectF r) { // open: a folder
-        p.setPen(QPen(Ink, 2));
-        p.setBrush(Brass);
-        QPainterPath folder;
-        folder.moveTo(r.left(), r.top() + 6);
-        folder.lineTo(r.left() + 12, r.top() + 6);
-        folder.lineTo(r.left() + 15, r.top() + 10);
-        folder.lineTo(r.right(), r.top() + 10);
-        folder.lineTo(r.right(), r.bottom() - 2);
-        folder.lineTo(r.left(), r.bottom() - 2);
-        folder.closeSubpath();
-        p.drawPath(folder);
-    })});
+                    p.setPen(QPen(Ink, 2));
+                    p.setBrush(Brass);
+                    QPainterPath folder;
+                    folder.moveTo(r.left(), r.top() + 6);
+                    folder.lineTo(r.left() + 12, r.top() + 6);
+                    folder.lineTo(r.left() + 15, r.top() + 10);
+                    folder.lineTo(r.right(), r.top() + 10);
+                    folder.lineTo(r.right(), r.bottom() - 2);
+                    folder.lineTo(r.left(), r.bottom() - 2);
+                    folder.closeSubpath();
+                    p.drawPath(folder);
+                })});
     art.append({"b5", button([](QPainter &p, QRectF r) { // turns: an hourglass
-        p.setPen(QPen(Ink, 2));
-        p.setBrush(Sand);
-        QPainterPath glass;
-        glass.moveTo(r.left() + 4, r.top());
-        glass.lineTo(r.right() - 4, r.top());
-        glass.lineTo(r.center().x() + 2, r.center().y());
-        glass.lineTo(r.right() - 4, r.bottom());
-        glass.lineTo(r.left() + 4, r.bottom());
-        glass.lineTo(r.center().x() - 2, r.center().y());
-        glass.closeSubpath();
-        p.drawPath(glass);
-        p.setBrush(Brass);
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF({QPointF(r.left() + 9, r.bottom() - 1), QPointF(r.right() - 9, r.bottom() - 1),
-                                 QPointF(r.center().x(), r.center().y() + 6)}));
-    })});
+                    p.setPen(QPen(Ink, 2));
+                    p.setBrush(Sand);
+                    QPainterPath glass;
+                    glass.moveTo(r.left() + 4, r.top());
+                    glass.lineTo(r.right() - 4, r.top());
+                    glass.lineTo(r.center().x() + 2, r.center().y());
+                    glass.lineTo(r.right() - 4, r.bottom());
+                    glass.lineTo(r.left() + 4, r.bottom());
+                    glass.lineTo(r.center().x() - 2, r.center().y());
+                    glass.closeSubpath();
+                    p.drawPath(glass);
+                    p.setBrush(Brass);
+                    p.setPen(Qt::NoPen);
+                    p.drawPolygon(
+                        QPolygonF({QPointF(r.left() + 9, r.bottom() - 1), QPointF(r.right() - 9, r.bottom() - 1),
+                                   QPointF(r.center().x(), r.center().y() + 6)}));
+                })});
     art.append({"b7", button([](QPainter &p, QRectF r) { // map editor: a folded map
-        p.setPen(QPen(Ink, 2));
-        p.setBrush(QColor(150, 180, 110));
-        p.drawPolygon(QPolygonF({r.topLeft() + QPointF(0, 4), QPointF(r.left() + 11, r.top()),
-                                 QPointF(r.left() + 21, r.top() + 4), QPointF(r.right(), r.top()),
-                                 QPointF(r.right(), r.bottom() - 4), QPointF(r.left() + 21, r.bottom()),
-                                 QPointF(r.left() + 11, r.bottom() - 4), QPointF(r.left(), r.bottom())}));
-        p.drawLine(QPointF(r.left() + 11, r.top()), QPointF(r.left() + 11, r.bottom() - 4));
-        p.drawLine(QPointF(r.left() + 21, r.top() + 4), QPointF(r.left() + 21, r.bottom()));
-    })});
+                    p.setPen(QPen(Ink, 2));
+                    p.setBrush(QColor(150, 180, 110));
+                    p.drawPolygon(QPolygonF({r.topLeft() + QPointF(0, 4), QPointF(r.left() + 11, r.top()),
+                                             QPointF(r.left() + 21, r.top() + 4), QPointF(r.right(), r.top()),
+                                             QPointF(r.right(), r.bottom() - 4), QPointF(r.left() + 21, r.bottom()),
+                                             QPointF(r.left() + 11, r.bottom() - 4), QPointF(r.left(), r.bottom())}));
+                    p.drawLine(QPointF(r.left() + 11, r.top()), QPointF(r.left() + 11, r.bottom() - 4));
+                    p.drawLine(QPointF(r.left() + 21, r.top() + 4), QPointF(r.left() + 21, r.bottom()));
+                })});
     art.append({"sensur", button([](QPainter &p, QRectF r) { // field post: an envelope with a stamp
-        p.setPen(QPen(Ink, 2));
-        p.setBrush(Sand);
-        p.drawRect(r.adjusted(0, 6, 0, -4));
-        p.drawLine(r.topLeft() + QPointF(0, 6), r.center() + QPointF(0, 4));
-        p.drawLine(r.topRight() + QPointF(0, 6), r.center() + QPointF(0, 4));
-        p.setPen(QPen(Signal, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(r.right() - 7, r.bottom() - 11), 6, 6);
-    })});
+                    p.setPen(QPen(Ink, 2));
+                    p.setBrush(Sand);
+                    p.drawRect(r.adjusted(0, 6, 0, -4));
+                    p.drawLine(r.topLeft() + QPointF(0, 6), r.center() + QPointF(0, 4));
+                    p.drawLine(r.topRight() + QPointF(0, 6), r.center() + QPointF(0, 4));
+                    p.setPen(QPen(Signal, 2));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawEllipse(QPointF(r.right() - 7, r.bottom() - 11), 6, 6);
+                })});
     art.append({"zorvug", button([](QPainter &p, QRectF r) { // forum: two speech bubbles
-        p.setPen(QPen(Ink, 2));
-        p.setBrush(Sand);
-        p.drawRoundedRect(QRectF(r.left(), r.top() + 2, 22, 15), 5, 5);
-        p.setBrush(QColor(170, 200, 140));
-        p.drawRoundedRect(QRectF(r.left() + 10, r.top() + 15, 22, 15), 5, 5);
-    })});
+                    p.setPen(QPen(Ink, 2));
+                    p.setBrush(Sand);
+                    p.drawRoundedRect(QRectF(r.left(), r.top() + 2, 22, 15), 5, 5);
+                    p.setBrush(QColor(170, 200, 140));
+                    p.drawRoundedRect(QRectF(r.left() + 10, r.top() + 15, 22, 15), 5, 5);
+                })});
     art.append({"tank", [] {
-        QImage img = canvas(64, 64);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        drawTank(p, QRectF(0, 4, 64, 56), Olive);
-        return img;
-    }()});
+                    QImage img = canvas(64, 64);
+                    QPainter p(&img);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    drawTank(p, QRectF(0, 4, 64, 56), Olive);
+                    return img;
+                }()});
     art.append({"soldier", [] {
-        QImage img = canvas(64, 64);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        drawSoldier(p, QRectF(4, 2, 56, 60), Olive);
-        return img;
-    }()});
+                    QImage img = canvas(64, 64);
+                    QPainter p(&img);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    drawSoldier(p, QRectF(4, 2, 56, 60), Olive);
+                    return img;
+                }()});
     art.append({"compass", compass()});
     art.append({"noimage", framed(160, 120, QColor(238, 238, 232), [](QPainter &p) {
-        p.setPen(QPen(QColor(150, 150, 140), 2, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(6, 6, 148, 108));
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(14);
-        p.setFont(f);
-        p.setPen(QColor(120, 120, 110));
-        p.drawText(QRectF(0, 0, 160, 120), Qt::AlignCenter, QStringLiteral("No image"));
-    })});
+                    p.setPen(QPen(QColor(150, 150, 140), 2, Qt::DashLine));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(QRectF(6, 6, 148, 108));
+                    QFont f(QStringLiteral("DejaVu Sans"));
+                    f.setPixelSize(14);
+                    p.setFont(f);
+                    p.setPen(QColor(120, 120, 110));
+                    p.drawText(QRectF(0, 0, 160, 120), Qt::AlignCenter, QStringLiteral("No image"));
+                })});
     art.append({"statp1", framed(220, 150, Sand, [](QPainter &p) {
-        p.setPen(QPen(Olive, 3));
-        p.drawRect(QRectF(2, 2, 216, 146));
-        p.setPen(QPen(Khaki, 1));
-        for (int y = 30; y < 150; y += 24)
-            p.drawLine(8, y, 212, y);
-    })});
+                    p.setPen(QPen(Olive, 3));
+                    p.drawRect(QRectF(2, 2, 216, 146));
+                    p.setPen(QPen(Khaki, 1));
+                    for (int y = 30; y < 150; y += 24)
+                        p.drawLine(8, y, 212, y);
+                })});
     art.append({"statp2", framed(220, 150, QColor(222, 214, 186), [](QPainter &p) {
-        p.setPen(QPen(Signal, 3));
-        p.drawRect(QRectF(2, 2, 216, 146));
-        p.setPen(QPen(Khaki, 1));
-        for (int y = 30; y < 150; y += 24)
-            p.drawLine(8, y, 212, y);
-    })});
+                    p.setPen(QPen(Signal, 3));
+                    p.drawRect(QRectF(2, 2, 216, 146));
+                    p.setPen(QPen(Khaki, 1));
+                    for (int y = 30; y < 150; y += 24)
+                        p.drawLine(8, y, 212, y);
+                })});
     art.append({"sheetbg", framed(420, 300, QColor(72, 84, 48), [](QPainter &p) {
-        p.setPen(QPen(QColor(255, 255, 255, 28), 1));
-        for (int x = 0; x < 420; x += 20)
-            p.drawLine(x, 0, x, 300);
-        for (int y = 0; y < 300; y += 20)
-            p.drawLine(0, y, 420, y);
-        p.setPen(QPen(Brass, 4));
-        p.drawRect(QRectF(2, 2, 416, 296));
-    })});
+                    p.setPen(QPen(QColor(255, 255, 255, 28), 1));
+                    for (int x = 0; x < 420; x += 20)
+                        p.drawLine(x, 0, x, 300);
+                    for (int y = 0; y < 300; y += 20)
+                        p.drawLine(0, y, 420, y);
+                    p.setPen(QPen(Brass, 4));
+                    p.drawRect(QRectF(2, 2, 416, 296));
+                })});
     art.append({"paypal", [] {
-        QImage img = canvas(150, 44);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        plate(p, QRectF(0, 0, 150, 44), Brass);
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setBold(true);
-        f.setPixelSize(18);
-        p.setFont(f);
-        p.setPen(Ink);
-        p.drawText(QRectF(0, 0, 150, 44), Qt::AlignCenter, QStringLiteral("Donate"));
-        return img;
-    }()});
+                    QImage img = canvas(150, 44);
+                    QPainter p(&img);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    plate(p, QRectF(0, 0, 150, 44), Brass);
+                    QFont f(QStringLiteral("DejaVu Sans"));
+                    f.setBold(true);
+                    f.setPixelSize(18);
+                    p.setFont(f);
+                    p.setPen(Ink);
+                    p.drawText(QRectF(0, 0, 150, 44), Qt::AlignCenter, QStringLiteral("Donate"));
+                    return img;
+                }()});
     art.append({"toolbadge", [] { // a badge with its mask already applied as transparency
-        QImage img = canvas(90, 90);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Ink, 2));
-        p.setBrush(Olive);
-        p.drawEllipse(QRectF(3, 3, 84, 84));
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setBold(true);
-        f.setPixelSize(15);
-        p.setFont(f);
-        p.setPen(Sand);
-        p.drawText(QRectF(0, 0, 90, 90), Qt::AlignCenter, QStringLiteral("MADE\nWITH Qt"));
-        return img;
-    }()});
+                    QImage img = canvas(90, 90);
+                    QPainter p(&img);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    p.setPen(QPen(Ink, 2));
+                    p.setBrush(Olive);
+                    p.drawEllipse(QRectF(3, 3, 84, 84));
+                    QFont f(QStringLiteral("DejaVu Sans"));
+                    f.setBold(true);
+                    f.setPixelSize(15);
+                    p.setFont(f);
+                    p.setPen(Sand);
+                    p.drawText(QRectF(0, 0, 90, 90), Qt::AlignCenter, QStringLiteral("MADE\nWITH Qt"));
+                    return img;
+                }()});
 
     for (const auto &[name, image] : art) {
         if (!image.save(out.filePath(name + QStringLiteral(".png")))) {

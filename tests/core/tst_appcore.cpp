@@ -61,10 +61,12 @@ private slots:
     void badPreferenceFilesGiveDefaults_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("flip");
-        QTest::newRow("lower-case true is false") << QByteArray("<Preferences><PLAYFLIPSOUND>true</PLAYFLIPSOUND></Preferences>") << "true";
+        QTest::newRow("lower-case true is false")
+            << QByteArray("<Preferences><PLAYFLIPSOUND>true</PLAYFLIPSOUND></Preferences>") << "true";
         QTest::newRow("malformed") << QByteArray("<Preferences><PLAYFLIPSOUND>FALSE</PLAY") << "TRUE";
         QTest::newRow("not xml") << QByteArray("\x01\x02garbage") << "TRUE";
-        QTest::newRow("nested element skipped") << QByteArray("<Preferences><PLAYFLIPSOUND><x/></PLAYFLIPSOUND></Preferences>") << "TRUE";
+        QTest::newRow("nested element skipped")
+            << QByteArray("<Preferences><PLAYFLIPSOUND><x/></PLAYFLIPSOUND></Preferences>") << "TRUE";
     }
     void badPreferenceFilesGiveDefaults() {
         QFETCH(QByteArray, content);
@@ -122,9 +124,10 @@ private slots:
 
     void bugReportMail() {
         const QString body = BugReport::bugBody("std::runtime_error", "boom", {"Sub Load( string )"}, "line 1");
-        QVERIFY(body.startsWith(BugReport::versionLine() + "\nExplain what you were doing:\nException: "
-                                                           "std::runtime_error\nMessage:boom\nStack:\nSub Load( string )\n"
-                                                           "Codedump:\nline 1\n"));
+        QVERIFY(body.startsWith(BugReport::versionLine() +
+                                "\nExplain what you were doing:\nException: "
+                                "std::runtime_error\nMessage:boom\nStack:\nSub Load( string )\n"
+                                "Codedump:\nline 1\n"));
         QVERIFY(BugReport::versionLine().startsWith("Version: 1.0.12 (10512) Plattform "));
         const QUrl url = BugReport::mailto("Zorv Manager Bugreport", body);
         QCOMPARE(url.scheme(), QStringLiteral("mailto"));
@@ -136,17 +139,26 @@ private slots:
     void frameRendering_data() {
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QString>("line");
-        QTest::newRow("no parameters") << "zorv::gui::App::ResetLogStack()" << "Sub ResetLogStack()";
-        QTest::newRow("handler") << "zorv::gui::StartScreen::QuitButton_Action()" << "Event QuitButton_Action()";
-        QTest::newRow("qt event") << "zorv::gui::MilTab::mousePressEvent(QMouseEvent*)" << "Event mousePressEvent( QMouseEvent )";
+        QTest::newRow("no parameters") << "zorv::gui::App::ResetLogStack()"
+                                       << "Sub ResetLogStack()";
+        QTest::newRow("handler") << "zorv::gui::StartScreen::QuitButton_Action()"
+                                 << "Event QuitButton_Action()";
+        QTest::newRow("qt event") << "zorv::gui::MilTab::mousePressEvent(QMouseEvent*)"
+                                  << "Event mousePressEvent( QMouseEvent )";
         QTest::newRow("basic types") << "zorv::Foo::Bar(int, unsigned long, double, float, bool, QString const&)"
                                      << "Sub Bar( int32, uint64, double, single, boolean, string )";
-        QTest::newRow("by reference") << "zorv::Foo::Fill(QColor&, QList<int> const&)" << "Sub Fill( byref color, int32(0) )";
-        QTest::newRow("const method") << "zorv::Foo::Count(long long) const" << "Sub Count( int64 )";
-        QTest::newRow("no signature") << "zorv_static_thing" << "";
-        QTest::newRow("entry") << "main" << "";
-        QTest::newRow("event loop") << "QEventLoop::exec(QFlags<QEventLoop::ProcessEventsFlag>)" << "";
-        QTest::newRow("unknown") << "?" << "";
+        QTest::newRow("by reference") << "zorv::Foo::Fill(QColor&, QList<int> const&)"
+                                      << "Sub Fill( byref color, int32(0) )";
+        QTest::newRow("const method") << "zorv::Foo::Count(long long) const"
+                                      << "Sub Count( int64 )";
+        QTest::newRow("no signature") << "zorv_static_thing"
+                                      << "";
+        QTest::newRow("entry") << "main"
+                               << "";
+        QTest::newRow("event loop") << "QEventLoop::exec(QFlags<QEventLoop::ProcessEventsFlag>)"
+                                    << "";
+        QTest::newRow("unknown") << "?"
+                                 << "";
     }
     void frameRendering() {
         QFETCH(QString, frame);

@@ -31,15 +31,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("decoded");
         QTest::addColumn<int>("lines");
-        QTest::newRow("blanks trimmed") << "  Pike Grenadier \t" << "Pike Grenadier" << 1;
-        QTest::newRow("latin-1 kept") << QStringLiteral("Fallschirmjäger à Caën") << QStringLiteral("Fallschirmjäger à Caën") << 1;
+        QTest::newRow("blanks trimmed") << "  Pike Grenadier \t"
+                                        << "Pike Grenadier" << 1;
+        QTest::newRow("latin-1 kept") << QStringLiteral("Fallschirmjäger à Caën")
+                                      << QStringLiteral("Fallschirmjäger à Caën") << 1;
         QTest::newRow("outside latin-1 lost") << QStringLiteral("Tank \u20ac9") << "Tank 9" << 1;
         QTest::newRow("57 characters, one line") << QString(57, 'a') << QString(57, 'a') << 1;
         QTest::newRow("58 characters, two lines") << QString(58, 'a') << QString(58, 'a') << 2;
-        const QString longText = QStringLiteral("Hold the ridge until relieved; then fall back. ").repeated(6).trimmed();
+        const QString longText =
+            QStringLiteral("Hold the ridge until relieved; then fall back. ").repeated(6).trimmed();
         QTest::newRow("several lines") << longText << longText << int((longText.size() + 56) / 57);
-        QTest::newRow("empty") << "" << "" << 0;
-        QTest::newRow("only blanks") << "   " << "" << 0;
+        QTest::newRow("empty") << ""
+                               << "" << 0;
+        QTest::newRow("only blanks") << "   "
+                                     << "" << 0;
     }
     void textRoundTrip() {
         QFETCH(QString, text);
@@ -61,9 +66,7 @@ private slots:
         QCOMPARE(K::B64ToString(crlf), decoded);
     }
 
-    void sameTextEncodesTheSameWay() {
-        QCOMPARE(K::StringToB64(" Set One"), K::StringToB64("Set One "));
-    }
+    void sameTextEncodesTheSameWay() { QCOMPARE(K::StringToB64(" Set One"), K::StringToB64("Set One ")); }
 
     void strayCharactersAreReported() {
         bool ok = true;
@@ -142,9 +145,8 @@ private slots:
     void webShadowFlattensOnWhite() {
         QImage mask = solid(48, 48, Qt::white);
         QPainter(&mask).fillRect(0, 0, 24, 48, Qt::black);
-        const QImage flat =
-            K::StringToPicture(K::MakeWebShadowImageString(K::PictureToString(solid(48, 48, Qt::blue)),
-                                                           K::PictureToString(mask)));
+        const QImage flat = K::StringToPicture(
+            K::MakeWebShadowImageString(K::PictureToString(solid(48, 48, Qt::blue)), K::PictureToString(mask)));
         QCOMPARE(flat.size(), QSize(48, 48));
         QVERIFY(near(flat.pixel(5, 24), Qt::blue, 40));
         QVERIFY(near(flat.pixel(44, 24), Qt::white, 40));

@@ -54,9 +54,10 @@ private slots:
                                      "MapsIndex", "SetTableIndex", "SATable"}));
         // sqlite_master keeps the statement text as written, control characters included
         // (a trailing ";\r" is not part of the stored text).
-        QCOMPARE(schema[0].second, QStringLiteral("CREATE TABLE ArmyTable (\rArmyName Varchar,\rArmyShortName VarChar,\r"
-                                                  "IsAxis Boolean,\rArmyPicture String, ArmyPicMask String , IsNeutral "
-                                                  "Boolean, ArmySort VarChar)"));
+        QCOMPARE(schema[0].second,
+                 QStringLiteral("CREATE TABLE ArmyTable (\rArmyName Varchar,\rArmyShortName VarChar,\r"
+                                "IsAxis Boolean,\rArmyPicture String, ArmyPicMask String , IsNeutral "
+                                "Boolean, ArmySort VarChar)"));
         QCOMPARE(schema[5].second, QStringLiteral("CREATE TABLE MapsTable (\r\tMapName\tVarchar,\r\tMapThumbnail "
                                                   "VarChar,\r\tMarkedCorner Integer,\rMapSort Varchar\r)"));
         QCOMPARE(schema[8].second, QStringLiteral("CREATE TABLE SATable (\r\tHeader\tVarChar,\r\tText\tVarChar,\r"
@@ -163,8 +164,8 @@ private slots:
             return id;
         };
         // (official?, expected id) in the order the rows are added.
-        const QList<QPair<bool, qint64>> steps = {
-            {true, 1}, {false, 100000}, {false, 100001}, {true, 2}, {true, 3}, {false, 100002}};
+        const QList<QPair<bool, qint64>> steps = {{true, 1}, {false, 100000}, {false, 100001},
+                                                  {true, 2}, {true, 3},       {false, 100002}};
         for (const auto &[official, expected] : steps)
             QCOMPARE(add(official), expected);
         QCOMPARE(NextCatalogId(db, CatalogTable::Army, false), FirstUserId);

@@ -23,7 +23,10 @@ private slots:
         QVERIFY(db.open(path("kinds.db"), Database::OpenMode::ReadWriteCreate));
         QCOMPARE(db.execute("CREATE TABLE t (a, b, c, d)"), 0);
         Statement ins = db.prepare("INSERT INTO t VALUES (?1, ?2, ?3, ?4)");
-        ins.bind(1, QStringLiteral("Grüße")).bind(2, qint64(1) << 40).bindBlob(3, QByteArray("\0\1\2", 3)).bind(4, QString());
+        ins.bind(1, QStringLiteral("Grüße"))
+            .bind(2, qint64(1) << 40)
+            .bindBlob(3, QByteArray("\0\1\2", 3))
+            .bind(4, QString());
         QCOMPARE(ins.exec(), 0);
         QCOMPARE(db.lastInsertRowId(), qint64(1));
         Statement sel = db.prepare("SELECT a, b, c, d FROM t");
@@ -57,9 +60,12 @@ private slots:
         // A real header with the rest cut off: SQLite sees a damaged file.
         QByteArray header("SQLite format 3\0", 16);
         header += QByteArray(84, '\0');
-        header[16] = 0x10; header[17] = 0x00; // page size 4096
-        header[18] = 1; header[19] = 1;
-        header[28] = 0; header[31] = 5; // claims five pages
+        header[16] = 0x10;
+        header[17] = 0x00; // page size 4096
+        header[18] = 1;
+        header[19] = 1;
+        header[28] = 0;
+        header[31] = 5; // claims five pages
         QTest::newRow("truncated database") << header << SQLITE_CORRUPT;
     }
     void refusesFilesThatAreNotDatabases() {

@@ -26,7 +26,9 @@ public:
     void FaultyWidget_Action();
 };
 
-[[gnu::noinline]] void FaultyWidget::FaultyWidget_Action() { throw std::runtime_error("the list was empty"); }
+[[gnu::noinline]] void FaultyWidget::FaultyWidget_Action() {
+    throw std::runtime_error("the list was empty");
+}
 
 class TestApp : public QObject {
     Q_OBJECT
@@ -70,11 +72,14 @@ private slots:
 
     void switchesFromPreferences() {
         AppFixture f;
-        f.writePrefs({{"PLAYFLIPSOUND", "true"}, {"USE_ROZ", "TRUE"}, {"PREF_OWNTATS", "FALSE"},
-                      {"AUTOLAUNCH", "FALSE"}, {"PrintSettings", "{}"}});
+        f.writePrefs({{"PLAYFLIPSOUND", "true"},
+                      {"USE_ROZ", "TRUE"},
+                      {"PREF_OWNTATS", "FALSE"},
+                      {"AUTOLAUNCH", "FALSE"},
+                      {"PrintSettings", "{}"}});
         App &app = f.open();
-        QVERIFY(!app.mPlayFlip);   // only exactly "TRUE" is true
-        QVERIFY(!app.mUseROZ);     // stat card fields need own stats
+        QVERIFY(!app.mPlayFlip); // only exactly "TRUE" is true
+        QVERIFY(!app.mUseROZ);   // stat card fields need own stats
         QVERIFY(!app.mAutoOpen);
         QCOMPARE(app.mPrintSettings, QStringLiteral("{}"));
     }
@@ -160,7 +165,8 @@ private slots:
         const MessageRequest &m = f.interaction.messages.first();
         QCOMPARE(m.title, QStringLiteral("A program error occured"));
         QCOMPARE(m.message, QStringLiteral("Exception: the list was empty"));
-        QCOMPARE(m.explanation, QStringLiteral("You can send this error to to the devteam to help us make a better version."));
+        QCOMPARE(m.explanation,
+                 QStringLiteral("You can send this error to to the devteam to help us make a better version."));
         QCOMPARE(m.buttons, (QStringList{"Send Email", "Continue"}));
         QCOMPARE(f.interaction.openedUrls.size(), 1);
         const QUrlQuery mail(f.interaction.openedUrls.first());

@@ -1,9 +1,9 @@
 // The main window of a player database is named for screen readers throughout.
-#include "fixtures/FixtureDb.h"
 #include "AccessibilityCheck.h"
 #include "AppFixture.h"
 #include "app/Version.h"
 #include "collection/PlayerDBWindow.h"
+#include "fixtures/FixtureDb.h"
 #include "widgets/WidgetAccessibility.h"
 
 #include <QStackedWidget>

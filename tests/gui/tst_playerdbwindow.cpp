@@ -504,7 +504,8 @@ private slots:
         QCOMPARE(cell(c.w, 0, 1), QString("Sable Tank"));
         QCOMPARE(cell(c.w, 1, 1), QString("Pike Tank"));
         QCOMPARE(cell(c.w, 2, 1), QString("Rifle Squad"));
-        env.app().Figures().execute("UPDATE FigureTable SET FigureName='VGVzc2EgVGFuaw==', FigureCost=33 WHERE rowid=12");
+        env.app().Figures().execute(
+            "UPDATE FigureTable SET FigureName='VGVzc2EgVGFuaw==', FigureCost=33 WHERE rowid=12");
         child<QPushButton>(c.w, "BevelButton2")->click();
         QCOMPARE(cell(c.w, 1, 1), QString("Tessa Tank"));
         QCOMPARE(cell(c.w, 1, 3), QString("33"));

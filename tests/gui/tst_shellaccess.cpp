@@ -1,10 +1,10 @@
 // Keyboard and screen-reader access of the start screen and the preferences window.
 #include "AccessibilityCheck.h"
 #include "AppFixture.h"
-#include "devtools/BrowserWindow.h"
-#include "turns/GameTurnWindow.h"
 #include "app/PrefsWindow.h"
 #include "app/StartScreen.h"
+#include "devtools/BrowserWindow.h"
+#include "turns/GameTurnWindow.h"
 #include "widgets/MilTab.h"
 #include "widgets/WidgetAccessibility.h"
 
@@ -16,7 +16,6 @@
 #include <QtTest>
 
 using namespace zorv::gui;
-
 
 class TestShellAccess : public QObject {
     Q_OBJECT

@@ -2,9 +2,9 @@
 #include "AppFixture.h"
 #include "app/ProgramSetup.h"
 #include "app/StartScreen.h"
-#include "turns/GameTurnWindow.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
+#include "turns/GameTurnWindow.h"
 #include "widgets/MilTab.h"
 
 #include <QCheckBox>
@@ -93,8 +93,8 @@ private slots:
         const QString pdb = f.dir.filePath("army.pdb");
         if (fileExists)
             QVERIFY(QFile(pdb).open(QIODevice::WriteOnly));
-        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", autoLaunch},
-                      {"LASTOPENEDDB", KelvoPictureStuff::StringToB64(pdb)}});
+        f.writePrefs(
+            {{"EULAShown", "1"}, {"AUTOLAUNCH", autoLaunch}, {"LASTOPENEDDB", KelvoPictureStuff::StringToB64(pdb)}});
         App &app = f.make();
         std::unique_ptr<QStringList> opened(installFactory(app));
         app.Open(false);

@@ -16,9 +16,9 @@ public:
     int pageSetups = 0;
     int printDialogs = 0;
 
-    QQueue<int> messageAnswers;     // button index per message, in order
-    QQueue<QString> fileAnswers;    // open, save and folder dialogs, in order
-    QQueue<bool> dialogAnswers;     // page setup and print dialogs, in order
+    QQueue<int> messageAnswers;  // button index per message, in order
+    QQueue<QString> fileAnswers; // open, save and folder dialogs, in order
+    QQueue<bool> dialogAnswers;  // page setup and print dialogs, in order
 
     int message(QWidget *, const zorv::gui::MessageRequest &request) override {
         messages << request;

@@ -23,7 +23,9 @@ QString bugBody(const QString &errorNumber, const QString &message, const QStrin
     return body;
 }
 
-QString commentBody() { return versionLine() + QStringLiteral("\nMy comments and/or suggestions are:\n"); }
+QString commentBody() {
+    return versionLine() + QStringLiteral("\nMy comments and/or suggestions are:\n");
+}
 
 QUrl mailto(const QString &subject, const QString &body) {
     const QString text = QStringLiteral("mailto:%1?subject=%2&body=%3")

@@ -8,11 +8,17 @@
 
 namespace zorv::CatalogFiles {
 
-QString catalogPath(const QString &dataDir) { return QDir(dataDir).filePath(QStringLiteral("Figures.mdb")); }
+QString catalogPath(const QString &dataDir) {
+    return QDir(dataDir).filePath(QStringLiteral("Figures.mdb"));
+}
 
-QString backupPath(const QString &dataDir) { return QDir(dataDir).filePath(QStringLiteral("Figures_backup.mdb")); }
+QString backupPath(const QString &dataDir) {
+    return QDir(dataDir).filePath(QStringLiteral("Figures_backup.mdb"));
+}
 
-bool ensureDataDir(const QString &dataDir) { return QDir().mkpath(dataDir); }
+bool ensureDataDir(const QString &dataDir) {
+    return QDir().mkpath(dataDir);
+}
 
 void makeBackupOnce(const QString &dataDir) {
     if (!QFile::exists(backupPath(dataDir)))

@@ -9,7 +9,9 @@
 
 namespace zorv {
 
-KelvoPrefHandler::KelvoPrefHandler(const QString &file) : m_file(file) { read(); }
+KelvoPrefHandler::KelvoPrefHandler(const QString &file) : m_file(file) {
+    read();
+}
 
 QString KelvoPrefHandler::defaultFile() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
@@ -39,12 +41,14 @@ QString KelvoPrefHandler::GetValueForKey(const QString &key, const QString &defa
     return it == m_dict.constEnd() ? defaultValue : *it;
 }
 
-void KelvoPrefHandler::SetValueForKey(const QString &key, const QString &value) { m_dict.insert(key, value); }
+void KelvoPrefHandler::SetValueForKey(const QString &key, const QString &value) {
+    m_dict.insert(key, value);
+}
 
 bool KelvoPrefHandler::Flush() const {
     QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    doc.appendChild(
+        doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = doc.createElement(QStringLiteral("Preferences"));
     doc.appendChild(root);
     for (auto it = m_dict.constBegin(); it != m_dict.constEnd(); ++it) {

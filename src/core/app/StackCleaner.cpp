@@ -47,11 +47,18 @@ QStringList symbolize(void *const *frames, int count, int skip) {
 // The frames of start-up, the event loop and of this reporting itself.
 bool isPlumbing(const QString &name) {
     static const QStringList prefixes = {
-        QStringLiteral("main("), QStringLiteral("__libc_start"), QStringLiteral("_start"),
-        QStringLiteral("QCoreApplication::exec"), QStringLiteral("QApplication::exec"),
-        QStringLiteral("QGuiApplication::exec"), QStringLiteral("QEventLoop::"),
-        QStringLiteral("QEventDispatcher"), QStringLiteral("zorv::StackCleaner::"), QStringLiteral("__cxa_throw"),
-        QStringLiteral("zorv::gui::ZorvApplication::"), QStringLiteral("zorv::gui::App::App("),
+        QStringLiteral("main("),
+        QStringLiteral("__libc_start"),
+        QStringLiteral("_start"),
+        QStringLiteral("QCoreApplication::exec"),
+        QStringLiteral("QApplication::exec"),
+        QStringLiteral("QGuiApplication::exec"),
+        QStringLiteral("QEventLoop::"),
+        QStringLiteral("QEventDispatcher"),
+        QStringLiteral("zorv::StackCleaner::"),
+        QStringLiteral("__cxa_throw"),
+        QStringLiteral("zorv::gui::ZorvApplication::"),
+        QStringLiteral("zorv::gui::App::App("),
         QStringLiteral("zorv::gui::App::run("),
     };
     for (const QString &p : prefixes)
@@ -101,13 +108,27 @@ QString lastComponent(const QString &qualified) {
 
 QString basicType(QString type) {
     static const QHash<QString, QString> names = {
-        {"bool", "boolean"},      {"float", "single"},        {"double", "double"},
-        {"char", "int8"},         {"signed char", "int8"},    {"unsigned char", "uint8"},
-        {"short", "int16"},       {"unsigned short", "uint16"}, {"int", "int32"},
-        {"unsigned int", "uint32"}, {"long", "int64"},        {"unsigned long", "uint64"},
-        {"long long", "int64"},   {"unsigned long long", "uint64"}, {"qint64", "int64"},
-        {"QString", "string"},    {"std::string", "string"}, {"std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "string"},
-        {"QColor", "color"},      {"QStringList", "string(0)"}, {"QByteArray", "string"},
+        {"bool", "boolean"},
+        {"float", "single"},
+        {"double", "double"},
+        {"char", "int8"},
+        {"signed char", "int8"},
+        {"unsigned char", "uint8"},
+        {"short", "int16"},
+        {"unsigned short", "uint16"},
+        {"int", "int32"},
+        {"unsigned int", "uint32"},
+        {"long", "int64"},
+        {"unsigned long", "uint64"},
+        {"long long", "int64"},
+        {"unsigned long long", "uint64"},
+        {"qint64", "int64"},
+        {"QString", "string"},
+        {"std::string", "string"},
+        {"std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "string"},
+        {"QColor", "color"},
+        {"QStringList", "string(0)"},
+        {"QByteArray", "string"},
     };
     type = type.trimmed();
     if (const auto it = names.constFind(type); it != names.constEnd())
@@ -142,7 +163,9 @@ QStringList CaptureStack(int skipFrames) {
     return symbolize(frames, count, skipFrames + 1);
 }
 
-QStringList LastThrowStack() { return symbolize(throwtrace::frames, throwtrace::count, 0); }
+QStringList LastThrowStack() {
+    return symbolize(throwtrace::frames, throwtrace::count, 0);
+}
 
 QString CleanMangledFunction(const QString &frame) {
     const QString name = frame.trimmed();

@@ -10,6 +10,8 @@ namespace zorv::MacRoman {
 QByteArray fromUnicode(const QString &text);
 QString toUnicode(const QByteArray &bytes);
 // The text as it survives a round trip through Mac Roman.
-inline QString filter(const QString &text) { return toUnicode(fromUnicode(text)); }
+inline QString filter(const QString &text) {
+    return toUnicode(fromUnicode(text));
+}
 
 } // namespace zorv::MacRoman

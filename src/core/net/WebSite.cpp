@@ -40,6 +40,8 @@ QUrl downloadUrl() {
     return page(QStringLiteral("/dl/"));
 }
 
-QString supportMail() { return QStringLiteral("support@") + defaultBaseUrl().host().remove(QRegularExpression(QStringLiteral("^www\\."))); }
+QString supportMail() {
+    return QStringLiteral("support@") + defaultBaseUrl().host().remove(QRegularExpression(QStringLiteral("^www\\.")));
+}
 
 } // namespace zorv::WebSite

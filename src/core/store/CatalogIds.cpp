@@ -22,8 +22,8 @@ qint64 NextCatalogId(Database &db, CatalogTable table, bool official) {
     // The table name comes from the enum above, never from input.
     const QString name = QLatin1String(catalogTableName(table));
     const QString sql = official
-        ? QStringLiteral("SELECT max(rowid) FROM %1 WHERE rowid < %2").arg(name).arg(FirstUserId)
-        : QStringLiteral("SELECT max(rowid) FROM %1").arg(name);
+                            ? QStringLiteral("SELECT max(rowid) FROM %1 WHERE rowid < %2").arg(name).arg(FirstUserId)
+                            : QStringLiteral("SELECT max(rowid) FROM %1").arg(name);
     Statement st = db.prepare(sql);
     if (!st.isValid())
         return -1;

@@ -12,7 +12,9 @@ enum class CatalogTable { Army, Set, Type, Figure, Maps };
 // Ids below this are official rows (delivered with the catalog); ids from here on are user-made.
 inline constexpr qint64 FirstUserId = 100000;
 
-inline bool isOfficialId(qint64 id) { return id < FirstUserId; }
+inline bool isOfficialId(qint64 id) {
+    return id < FirstUserId;
+}
 
 const char *catalogTableName(CatalogTable table);
 

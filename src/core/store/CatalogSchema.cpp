@@ -9,15 +9,16 @@ namespace zorv::store::CatalogSchema {
 namespace {
 
 QString figureTableText() {
-    return createTableText("FigureTable", {
-        {"FigureName", "Varchar"}, {"FigureCost", "Integer"}, {"Availability", "Integer"},
-        {"ArmyID", "Integer"}, {"HistoryYear", "Integer"}, {"SetID", "Integer"},
-        {"TypeID", "Integer"}, {"ItemTypeIndex", "Integer"}, {"Speed", "VarChar"},
-        {"DefFront", "Integer"}, {"DefRear", "Integer"}, {"AI1", "VarChar"},
-        {"AI2", "VarChar"}, {"AI3", "VarChar"}, {"AT1", "VarChar"},
-        {"AT2", "VarChar"}, {"AT3", "VarChar"}, {"SAList", "VarChar"},
-        {"FigurePicture", "String"},
-    });
+    return createTableText("FigureTable",
+                           {
+                               {"FigureName", "Varchar"},   {"FigureCost", "Integer"},    {"Availability", "Integer"},
+                               {"ArmyID", "Integer"},       {"HistoryYear", "Integer"},   {"SetID", "Integer"},
+                               {"TypeID", "Integer"},       {"ItemTypeIndex", "Integer"}, {"Speed", "VarChar"},
+                               {"DefFront", "Integer"},     {"DefRear", "Integer"},       {"AI1", "VarChar"},
+                               {"AI2", "VarChar"},          {"AI3", "VarChar"},           {"AT1", "VarChar"},
+                               {"AT2", "VarChar"},          {"AT3", "VarChar"},           {"SAList", "VarChar"},
+                               {"FigurePicture", "String"},
+                           });
 }
 
 } // namespace
@@ -46,8 +47,12 @@ QString qaTableStatement() {
 
 QStringList formationTableStatements() {
     return {
-        createTableText("FormationsTable", {{"Nationality", "VarChar"}, {"Name", "VarChar"}, {"Cost", "Integer"},
-                                            {"FlavorText", "VarChar"}, {"Side", "Integer"}, {"year", "Integer"}}),
+        createTableText("FormationsTable", {{"Nationality", "VarChar"},
+                                            {"Name", "VarChar"},
+                                            {"Cost", "Integer"},
+                                            {"FlavorText", "VarChar"},
+                                            {"Side", "Integer"},
+                                            {"year", "Integer"}}),
         createTableText("FormationLineTable",
                         {{"FormationID", "Integer"}, {"FigureID", "Integer"}, {"Amount", "Integer"}}),
     };

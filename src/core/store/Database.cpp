@@ -8,7 +8,9 @@
 
 namespace zorv::store {
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 Database::Database(Database &&other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path)),
@@ -82,11 +84,17 @@ int Database::execute(const QString &sql) {
     return rc;
 }
 
-Statement Database::prepare(const QString &sql) { return Statement(*this, sql); }
+Statement Database::prepare(const QString &sql) {
+    return Statement(*this, sql);
+}
 
-qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Database::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
-int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int Database::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
 
 bool Database::tableExists(const QString &name) {
     Statement st(*this, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));

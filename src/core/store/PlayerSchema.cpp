@@ -9,38 +9,52 @@ namespace zorv::store::PlayerSchema {
 namespace {
 
 QString unitsTableText() {
-    return createTableText("UnitsTable", {
-        {"FigureID", "Integer"}, {"IsAxis", "Boolean"}, {"Name", "VarChar"}, {"Cost", "Integer"},
-        {"Year", "Integer"}, {"Pieces", "Integer"}, {"Availability", "Integer"},
-        {"FigurePicture", "VarChar"}, {"ArmyID", "Integer"}, {"ArmyNameLong", "VarChar"},
-        {"ArmyNameShort", "VarChar"}, {"ArmyPicture", "VarChar"}, {"ArmyPicMask", "VarChar"},
-        {"SetID", "Integer"}, {"SetName", "Varchar"}, {"SetBase", "Integer"}, {"SetIndex", "Integer"},
-        {"SetNumber", "Integer"}, {"TypeID", "Integer"}, {"UnitType", "VarChar"},
-        {"UnitComment", "VarChar"}, {"IsForSale", "Boolean"}, {"UnitPrice", "VarChar"},
-        {"ArmySortField", "Varchar"}, {"Ranking", "integer"}, {"IsNeutral", "Boolean"},
-    });
+    return createTableText("UnitsTable",
+                           {
+                               {"FigureID", "Integer"},     {"IsAxis", "Boolean"},        {"Name", "VarChar"},
+                               {"Cost", "Integer"},         {"Year", "Integer"},          {"Pieces", "Integer"},
+                               {"Availability", "Integer"}, {"FigurePicture", "VarChar"}, {"ArmyID", "Integer"},
+                               {"ArmyNameLong", "VarChar"}, {"ArmyNameShort", "VarChar"}, {"ArmyPicture", "VarChar"},
+                               {"ArmyPicMask", "VarChar"},  {"SetID", "Integer"},         {"SetName", "Varchar"},
+                               {"SetBase", "Integer"},      {"SetIndex", "Integer"},      {"SetNumber", "Integer"},
+                               {"TypeID", "Integer"},       {"UnitType", "VarChar"},      {"UnitComment", "VarChar"},
+                               {"IsForSale", "Boolean"},    {"UnitPrice", "VarChar"},     {"ArmySortField", "Varchar"},
+                               {"Ranking", "integer"},      {"IsNeutral", "Boolean"},
+                           });
 }
 
 QString scenarioTableText() {
-    return createTableText("ScenarioTable", {
-        {"Campain", "VarChar"}, {"OpName", "Varchar"}, {"Year", "VarChar"}, {"ScenarioDate", "Date"},
-        {"Location", "VarChar"}, {"Background", "VarChar"}, {"Turns", "Integer"},
-        {"ScenarioPicture", "VarChar"}, {"MapPicture", "VarChar"}, {"Objective", "VarChar"},
-        {"Historical", "VarChar"}, {"Setup", "VarChar"}, {"SpecialRules", "varChar"},
-        {"AlliedSetup", "Integer"}, {"AxisSetup", "Integer"}, {"AlliedPoints", "Integer"},
-        {"AxisPoints", "Integer"}, {"AlliedUnitMax", "Integer"}, {"AxisUnitMax", "Integer"},
-        {"Creator", "VarChar"}, {"SetupFirst", "Integer"}, {"InitiativeFirst", "Integer"},
-        {"NorthDegrees", "Integer"}, {"AxOpList", "Boolean"}, {"AllOpList", "Boolean"},
-    });
+    return createTableText(
+        "ScenarioTable",
+        {
+            {"Campain", "VarChar"},         {"OpName", "Varchar"},          {"Year", "VarChar"},
+            {"ScenarioDate", "Date"},       {"Location", "VarChar"},        {"Background", "VarChar"},
+            {"Turns", "Integer"},           {"ScenarioPicture", "VarChar"}, {"MapPicture", "VarChar"},
+            {"Objective", "VarChar"},       {"Historical", "VarChar"},      {"Setup", "VarChar"},
+            {"SpecialRules", "varChar"},    {"AlliedSetup", "Integer"},     {"AxisSetup", "Integer"},
+            {"AlliedPoints", "Integer"},    {"AxisPoints", "Integer"},      {"AlliedUnitMax", "Integer"},
+            {"AxisUnitMax", "Integer"},     {"Creator", "VarChar"},         {"SetupFirst", "Integer"},
+            {"InitiativeFirst", "Integer"}, {"NorthDegrees", "Integer"},    {"AxOpList", "Boolean"},
+            {"AllOpList", "Boolean"},
+        });
 }
 
 QString unitStatsTableText() {
     return createTableText("UnitStatsTable", {
-        {"FigureID", "Integer"}, {"Speed", "VarChar"}, {"DefFront", "Integer"}, {"DefRear", "Integer"},
-        {"AI1", "VarChar"}, {"AI2", "VarChar"}, {"AI3", "VarChar"}, {"AT1", "VarChar"},
-        {"AT2", "VarChar"}, {"AT3", "VarChar"}, {"SACount", "Integer"}, {"CardPicture", "VarChar"},
-        {"ROZWarZones", "VarChar"},
-    });
+                                                 {"FigureID", "Integer"},
+                                                 {"Speed", "VarChar"},
+                                                 {"DefFront", "Integer"},
+                                                 {"DefRear", "Integer"},
+                                                 {"AI1", "VarChar"},
+                                                 {"AI2", "VarChar"},
+                                                 {"AI3", "VarChar"},
+                                                 {"AT1", "VarChar"},
+                                                 {"AT2", "VarChar"},
+                                                 {"AT3", "VarChar"},
+                                                 {"SACount", "Integer"},
+                                                 {"CardPicture", "VarChar"},
+                                                 {"ROZWarZones", "VarChar"},
+                                             });
 }
 
 } // namespace
@@ -50,9 +64,11 @@ const QStringList &creationStatements() {
         unitsTableText(),
         QStringLiteral("CREATE TABLE PlayerInfoTable (\rPlayerName VarChar, PlayerAge Integer,\rPlayerEMail VarChar,\r"
                        "PlayerCountry VarChar,\rPlayerNick VarChar,\rProgramVersion VarChar  );"),
-        QStringLiteral("CREATE TABLE BattleSetsTable (\r\tIsAxis\t\tBoolean,\r\tName\t\tVarChar,\r\tArmyValue\tInteger,\r"
-                       "\tArmyYear\tInteger,\rActiveArmies VarChar,\rTactics Varchar\r);"),
-        QStringLiteral("CREATE TABLE BattleUnitsTable (\r\tBattleSetID\tInteger,\r\tUnitID\t\tInteger,\r\tCount\t\tInteger\r);"),
+        QStringLiteral(
+            "CREATE TABLE BattleSetsTable (\r\tIsAxis\t\tBoolean,\r\tName\t\tVarChar,\r\tArmyValue\tInteger,\r"
+            "\tArmyYear\tInteger,\rActiveArmies VarChar,\rTactics Varchar\r);"),
+        QStringLiteral(
+            "CREATE TABLE BattleUnitsTable (\r\tBattleSetID\tInteger,\r\tUnitID\t\tInteger,\r\tCount\t\tInteger\r);"),
         QStringLiteral("CREATE INDEX UnitIndex ON UnitsTable (SetName, SetBase, SetIndex)"),
         QStringLiteral("CREATE TABLE BattleSetsComments (\rBattleSetID Integer,\rPlayDate\tDate,\rOpponent Varchar,\r"
                        "Comment VarChar\r);"),
@@ -65,12 +81,15 @@ const QStringList &creationStatements() {
                        "\tFigureID Integer,\r\tAxis Boolean,\r\tGrpName Varchar,\r\tIndexOrder Integer\r);\t"),
         QStringLiteral("CREATE TABLE ScenarioMapBuildTable (\r\tScenarioID Integer,\r\tBlockID\tInteger,\r"
                        "\tMapID Integer,\r\tFlipped Boolean,\rMapName VarChar );"),
-        QStringLiteral("CREATE TABLE TradingTable (\r\tFigureID\tInteger,\r\tSelling\t\tBoolean,\r Amount Integer );\r\t"),
+        QStringLiteral(
+            "CREATE TABLE TradingTable (\r\tFigureID\tInteger,\r\tSelling\t\tBoolean,\r Amount Integer );\r\t"),
         unitStatsTableText(),
-        QStringLiteral("CREATE TABLE SATable (\rFigureID Integer,\r\tHeader\tVarChar,\r\tText\tVarChar, SortText VarChar\r);\r"),
+        QStringLiteral(
+            "CREATE TABLE SATable (\rFigureID Integer,\r\tHeader\tVarChar,\r\tText\tVarChar, SortText VarChar\r);\r"),
         QStringLiteral("CREATE UNIQUE INDEX TradingIndex ON TradingTable (FigureID)"),
-        QStringLiteral("CREATE TABLE FormationSetsTable (\r\tIsAxis\t\tBoolean,\r\tName\t\tVarChar,\r\tArmyValue\tInteger,\r"
-                       "\tArmyYear\t\tInteger,\r\tActiveArmies\t VarChar,\r\tTactics \t\tVarchar )"),
+        QStringLiteral(
+            "CREATE TABLE FormationSetsTable (\r\tIsAxis\t\tBoolean,\r\tName\t\tVarChar,\r\tArmyValue\tInteger,\r"
+            "\tArmyYear\t\tInteger,\r\tActiveArmies\t VarChar,\r\tTactics \t\tVarchar )"),
         QStringLiteral("CREATE TABLE FormationUnitsTable (\r\tFormationSetID\t\tInteger,\r\tUnitID\t\t\tInteger,\r"
                        "\tFormationID\t\tInteger,\r\tIsFormation\t\tBoolean,\r\tCount\t\t\tInteger\r)\r"),
     };

@@ -26,7 +26,9 @@ Statement::Statement(Database &db, const QString &sql) : m_db(&db) {
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 Statement::Statement(Statement &&other) noexcept
     : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_error(std::move(other.m_error)) {}
@@ -128,7 +130,9 @@ void Statement::reset() {
     }
 }
 
-int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+int Statement::columnCount() const {
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
 
 QString Statement::columnName(int column) const {
     return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
@@ -147,9 +151,13 @@ QString Statement::text(int column) const {
     return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
 }
 
-qint64 Statement::integer(int column) const { return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0; }
+qint64 Statement::integer(int column) const {
+    return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
+}
 
-double Statement::real(int column) const { return m_stmt ? sqlite3_column_double(m_stmt, column) : 0.0; }
+double Statement::real(int column) const {
+    return m_stmt ? sqlite3_column_double(m_stmt, column) : 0.0;
+}
 
 QByteArray Statement::blob(int column) const {
     if (!m_stmt)
@@ -162,16 +170,11 @@ QVariant Statement::value(int column) const {
     if (!m_stmt)
         return {};
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return integer(column);
-    case SQLITE_FLOAT:
-        return real(column);
-    case SQLITE_BLOB:
-        return blob(column);
-    case SQLITE_NULL:
-        return {};
-    default:
-        return text(column);
+    case SQLITE_INTEGER: return integer(column);
+    case SQLITE_FLOAT: return real(column);
+    case SQLITE_BLOB: return blob(column);
+    case SQLITE_NULL: return {};
+    default: return text(column);
     }
 }
 

@@ -10,7 +10,9 @@ Transaction::Transaction(Database &db) : m_db(db) {
     m_active = m_db.execute(QStringLiteral("BEGIN IMMEDIATE")) == SQLITE_OK;
 }
 
-Transaction::~Transaction() { rollback(); }
+Transaction::~Transaction() {
+    rollback();
+}
 
 int Transaction::commit() {
     if (!m_active)

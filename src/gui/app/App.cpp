@@ -2,19 +2,19 @@
 
 #include "Interaction.h"
 #include "MenuBars.h"
-#include "PrintSetupString.h"
 #include "PrefsWindow.h"
+#include "PrintSetupString.h"
 #include "StartScreen.h"
 #include "app/BugReport.h"
 #include "app/CatalogFiles.h"
 #include "app/ConversionStuff.h"
 #include "app/StackCleaner.h"
-#include "store/CatalogSchema.h"
-#include "store/KelvoPictureStuff.h"
 #include "collection/StatShowWindow.h"
 #include "devtools/BrowserWindow.h"
 #include "net/VersionCheckSocket.h"
 #include "net/VersionLookup.h"
+#include "store/CatalogSchema.h"
+#include "store/KelvoPictureStuff.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +38,9 @@ AppPaths AppPaths::standard() {
 App::App(Interaction &interaction, AppPaths paths, QObject *parent)
     : QObject(parent), m_interaction(interaction), m_paths(std::move(paths)) {}
 
-StartScreen *App::startScreen() const { return m_startScreen.data(); }
+StartScreen *App::startScreen() const {
+    return m_startScreen.data();
+}
 
 App::~App() {
     for (const QPointer<QWidget> &w : std::as_const(m_statWindows))
@@ -57,8 +59,7 @@ bool App::Open(bool developerSwitch) {
     CatalogFiles::makeBackupOnce(m_paths.dataDir);
     switch (CatalogFiles::openOrCreate(m_figures, m_paths.dataDir)) {
     case CatalogFiles::OpenResult::Opened:
-    case CatalogFiles::OpenResult::Created:
-        break;
+    case CatalogFiles::OpenResult::Created: break;
     case CatalogFiles::OpenResult::OpenFailed:
         m_interaction.inform(nullptr, QStringLiteral("Error opening Figures database, Quitting."),
                              m_figures.lastError().message);
@@ -165,7 +166,9 @@ void App::OpenDocument(const QString &file) {
         StoreLastOpenedFile(file);
 }
 
-bool App::CreateTheDatabase(const QString &file) { return store::CatalogSchema::CreateTheDatabase(file); }
+bool App::CreateTheDatabase(const QString &file) {
+    return store::CatalogSchema::CreateTheDatabase(file);
+}
 
 void App::DoDBRestore() {
     if (!CatalogFiles::restoreFromBackup(m_figures, m_paths.dataDir)) {
@@ -201,9 +204,11 @@ void App::ComingSoon(QWidget *parent) {
 }
 
 void App::MapEditorComingSoon(QWidget *parent) {
-    m_interaction.inform(parent, QStringLiteral(
-        "The Map editor is a huge task, and we aim for it the 1.1 release. The pure existance of the Map editor is "
-        "depending on if we do get any donations at all for the work we have done so far."));
+    m_interaction.inform(
+        parent,
+        QStringLiteral(
+            "The Map editor is a huge task, and we aim for it the 1.1 release. The pure existance of the Map editor is "
+            "depending on if we do get any donations at all for the work we have done so far."));
 }
 
 void App::UnhandledException(const QString &errorType, const QString &message, const QStringList &stackFrames) {
@@ -220,8 +225,7 @@ void App::UnhandledException(const QString &errorType, const QString &message, c
 }
 
 void App::CreateBugEmail(const QString &errorType, const QString &message, const QStringList &stackFrames) {
-    const QString body =
-        BugReport::bugBody(errorType, message, StackCleaner::CleanStack(stackFrames), GetLogStack());
+    const QString body = BugReport::bugBody(errorType, message, StackCleaner::CleanStack(stackFrames), GetLogStack());
     m_interaction.openUrl(BugReport::mailto(QStringLiteral("Zorv Manager Bugreport"), body));
 }
 
@@ -229,7 +233,9 @@ void App::CreateUserCommentMail() {
     m_interaction.openUrl(BugReport::mailto(QStringLiteral("Zorv Manager User Comment"), BugReport::commentBody()));
 }
 
-void App::installMenuBar(QMainWindow *window, MenuBarKind kind) { MenuBars::install(*this, window, kind); }
+void App::installMenuBar(QMainWindow *window, MenuBarKind kind) {
+    MenuBars::install(*this, window, kind);
+}
 
 void App::Quit() {
     emit quitRequested();

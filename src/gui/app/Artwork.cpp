@@ -2,7 +2,9 @@
 
 #include <QHash>
 
-static void initArtworkResources() { Q_INIT_RESOURCE(artwork); }
+static void initArtworkResources() {
+    Q_INIT_RESOURCE(artwork);
+}
 
 namespace zorv::gui::Artwork {
 

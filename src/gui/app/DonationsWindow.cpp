@@ -28,9 +28,8 @@ DonationsWindow::DonationsWindow(QWidget *parent) : QDialog(parent) {
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setDefault(true);
-    connect(copy, &QPushButton::clicked, this, [address] {
-        QApplication::clipboard()->setText(MacRoman::filter(address->toPlainText()));
-    });
+    connect(copy, &QPushButton::clicked, this,
+            [address] { QApplication::clipboard()->setText(MacRoman::filter(address->toPlainText())); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(copy);

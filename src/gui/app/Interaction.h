@@ -51,8 +51,7 @@ public:
     virtual bool openUrl(const QUrl &url) = 0;
 
     // Convenience: a message with one "OK" button.
-    void inform(QWidget *parent, const QString &message, const QString &explanation = {},
-                const QString &title = {}) {
+    void inform(QWidget *parent, const QString &message, const QString &explanation = {}, const QString &title = {}) {
         MessageRequest r;
         r.title = title;
         r.message = message;

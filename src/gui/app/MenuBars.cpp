@@ -64,7 +64,12 @@ void install(App &app, QMainWindow *window, App::MenuBarKind kind) {
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));
-    const struct { const char *name; const char *text; QKeySequence key; const char *slot; } edits[] = {
+    const struct {
+        const char *name;
+        const char *text;
+        QKeySequence key;
+        const char *slot;
+    } edits[] = {
         {"EditUndo", "&Undo", QKeySequence::Undo, "undo"},
         {nullptr, nullptr, {}, nullptr},
         {"EditCut", "Cu&t", QKeySequence::Cut, "cut"},

@@ -46,9 +46,11 @@ PrefsWindow::PrefsWindow(App &app, QWidget *parent) : QDialog(parent), m_app(app
     auto *settings = new QWidget(m_pager);
     auto *settingsLayout = new QVBoxLayout(settings);
     m_playPageFlip = checkBox("PlayPageFlip", QStringLiteral("Play the annoying page flip sound"), settings);
-    m_autoOpen = checkBox("AutoOpenCheck", QStringLiteral("Automatically open last opened database upon start."), settings);
+    m_autoOpen =
+        checkBox("AutoOpenCheck", QStringLiteral("Automatically open last opened database upon start."), settings);
     m_roz = checkBox("ROZCheck", QStringLiteral("Show ROZ related fields and information."), settings);
-    m_autoCheck = checkBox("AutocheckCheckbox", QStringLiteral("Enable automatic checking for new versions."), settings);
+    m_autoCheck =
+        checkBox("AutocheckCheckbox", QStringLiteral("Enable automatic checking for new versions."), settings);
     m_ownStats = checkBox("OwnStatsCheckbox", QStringLiteral("Show my own stats for units if they exists."), settings);
     for (QCheckBox *box : {m_playPageFlip, m_autoOpen, m_ownStats, m_roz, m_autoCheck})
         settingsLayout->addWidget(box);

@@ -18,7 +18,8 @@ QString from(const QPrinter &printer) {
     o.insert(QStringLiteral("widthMM"), layout.pageSize().size(QPageSize::Millimeter).width());
     o.insert(QStringLiteral("heightMM"), layout.pageSize().size(QPageSize::Millimeter).height());
     o.insert(QStringLiteral("landscape"), layout.orientation() == QPageLayout::Landscape);
-    o.insert(QStringLiteral("margins"), QStringLiteral("%1,%2,%3,%4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
+    o.insert(QStringLiteral("margins"),
+             QStringLiteral("%1,%2,%3,%4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
     o.insert(QStringLiteral("resolution"), printer.resolution());
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -33,10 +34,10 @@ void apply(const QString &setup, QPrinter &printer) {
     if (const QString name = o.value(QStringLiteral("printer")).toString(); !name.isEmpty())
         printer.setPrinterName(name);
     const auto id = QPageSize::PageSizeId(o.value(QStringLiteral("pageId")).toInt(int(QPageSize::A4)));
-    QPageSize size = id == QPageSize::Custom
-        ? QPageSize(QSizeF(o.value(QStringLiteral("widthMM")).toDouble(), o.value(QStringLiteral("heightMM")).toDouble()),
-                    QPageSize::Millimeter)
-        : QPageSize(id);
+    QPageSize size = id == QPageSize::Custom ? QPageSize(QSizeF(o.value(QStringLiteral("widthMM")).toDouble(),
+                                                                o.value(QStringLiteral("heightMM")).toDouble()),
+                                                         QPageSize::Millimeter)
+                                             : QPageSize(id);
     if (size.isValid())
         printer.setPageSize(size);
     printer.setPageOrientation(o.value(QStringLiteral("landscape")).toBool() ? QPageLayout::Landscape

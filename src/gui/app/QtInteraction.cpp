@@ -36,7 +36,9 @@ int QtInteraction::message(QWidget *parent, const MessageRequest &request) {
     return chosen >= 0 ? chosen : request.cancelButton;
 }
 
-void QtInteraction::beep() { QApplication::beep(); }
+void QtInteraction::beep() {
+    QApplication::beep();
+}
 
 QString QtInteraction::openFile(QWidget *parent, const QString &title, const QString &filter, const QString &folder) {
     return QFileDialog::getOpenFileName(parent, title, folder, filter);
@@ -61,6 +63,8 @@ bool QtInteraction::printDialog(QWidget *parent, QPrinter &printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtInteraction::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+bool QtInteraction::openUrl(const QUrl &url) {
+    return QDesktopServices::openUrl(url);
+}
 
 } // namespace zorv::gui

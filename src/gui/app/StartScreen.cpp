@@ -201,7 +201,8 @@ QWidget *StartScreen::buildOperationsPage() {
     connect(forum, &QToolButton::clicked, this,
             [this] { m_app.interaction().openUrl(WebSite::page(QStringLiteral("/forum/"))); });
 
-    auto *donationWare = link("StaticText28", QStringLiteral("Please do not forget that Zorv Manager is DonationWare."), page);
+    auto *donationWare =
+        link("StaticText28", QStringLiteral("Please do not forget that Zorv Manager is DonationWare."), page);
     auto *pleaseDonate = link("StaticText32", QStringLiteral("Please Donate!"), page);
     for (UrlStat *l : {donationWare, pleaseDonate})
         connect(l, &UrlStat::Clicked, this,
@@ -221,7 +222,8 @@ QWidget *StartScreen::buildIntelligencePage() {
     auto *manager = label("StaticText18", QStringLiteral("Manager"), page, true);
     auto *credits = new QLabel(QStringLiteral("Design and programming: The Zorv team\n"
                                               "Catalog data: The players of the community\n"
-                                              "Testing: Sarge, Hexhound, Flak Jack, Greyhound"), page);
+                                              "Testing: Sarge, Hexhound, Flak Jack, Greyhound"),
+                               page);
     credits->setObjectName(QStringLiteral("Credits"));
     m_specialOnes = label("SpecialOnes", QString(), page, true);
     m_specialOnes->setAccessibleName(QStringLiteral("Special thanks"));
@@ -286,8 +288,9 @@ QWidget *StartScreen::buildDonationPage() {
     connect(sendFigures, &QPushButton::clicked, this, &StartScreen::ShowDonationsWindow);
     grid->addWidget(webpage, 2, 0);
     grid->addWidget(paypal, 2, 1, Qt::AlignRight);
-    grid->addWidget(label("StaticText21", QStringLiteral("We wont mind a case of boosters or two, I promise we wont."),
-                          page), 3, 0);
+    grid->addWidget(
+        label("StaticText21", QStringLiteral("We wont mind a case of boosters or two, I promise we wont."), page), 3,
+        0);
     grid->addWidget(sendFigures, 3, 1);
     return page;
 }
@@ -335,7 +338,9 @@ void StartScreen::SetRandomName() {
     m_specialOnes->setText(m_nicknames[index]);
 }
 
-bool StartScreen::DoNewPlayerDataBase(const QString &file) { return store::PlayerSchema::DoNewPlayerDataBase(file); }
+bool StartScreen::DoNewPlayerDataBase(const QString &file) {
+    return store::PlayerSchema::DoNewPlayerDataBase(file);
+}
 
 void StartScreen::NewPlayerButton_Action() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

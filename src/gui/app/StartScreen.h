@@ -40,8 +40,8 @@ private:
     QWidget *buildHistoryPage();
     QWidget *buildDonationPage();
     QWidget *buildAgreementPage();
-    QToolButton *bevelButton(const char *name, const QString &caption, const QString &picture,
-                             const QString &help, QWidget *parent);
+    QToolButton *bevelButton(const char *name, const QString &caption, const QString &picture, const QString &help,
+                             QWidget *parent);
 
     void MilTab1_TabSelected(int index);
     void NewPlayerButton_Action();

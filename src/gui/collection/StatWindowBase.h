@@ -13,7 +13,7 @@ class QTimer;
 namespace zorv::cards {
 class InspectorRegistry;
 struct CardHeader;
-}
+} // namespace zorv::cards
 namespace zorv::store {
 class Database;
 }

@@ -200,10 +200,10 @@ void UnitInfoPage::buildControls() {
     RDefEdit->setAccessibleName(QStringLiteral("Rear defence"));
     const char *ranges[] = {"short", "medium", "long"};
     for (int i = 0; i < 6; ++i)
-        ATStat[i]->setAccessibleName(QStringLiteral("%1 %2 range")
-                                         .arg(i < 3 ? QStringLiteral("Attack against soldiers")
-                                                    : QStringLiteral("Attack against vehicles"),
-                                              QLatin1String(ranges[i % 3])));
+        ATStat[i]->setAccessibleName(
+            QStringLiteral("%1 %2 range")
+                .arg(i < 3 ? QStringLiteral("Attack against soldiers") : QStringLiteral("Attack against vehicles"),
+                     QLatin1String(ranges[i % 3])));
     WarZones->setAccessibleName(QStringLiteral("War zones"));
     SAList->setAccessibleName(QStringLiteral("Special Abilities (SA):"));
     SANameCombo->setAccessibleName(QStringLiteral("Special ability name"));
