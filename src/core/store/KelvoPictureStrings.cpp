@@ -1,0 +1,79 @@
+// KelvoPictureStuff: pictures kept as picture strings (JPEG in Base64), and
+// JPEG files written from or read into them.
+#include "KelvoPictureStuff.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace zorv::KelvoPictureStuff {
+
+namespace {
+
+QImage decodeJpeg(const QByteArray &bytes) {
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "JPEG");
+    QImage image = reader.read();
+    return image;
+}
+
+} // namespace
+
+QString PictureToString(const QImage &picture) {
+    if (picture.isNull())
+        return {};
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    // JPEG has no alpha: flatten on white so transparent areas don't turn black.
+    QImage opaque = picture;
+    if (picture.hasAlphaChannel()) {
+        opaque = QImage(picture.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter p(&opaque);
+        p.drawImage(0, 0, picture);
+    }
+    if (!opaque.save(&buffer, "JPEG"))
+        return {};
+    return EncodeBase64Lines(jpeg);
+}
+
+QImage StringToPicture(const QString &pictureString) {
+    if (pictureString.isEmpty())
+        return {};
+    bool ok = false;
+    const QByteArray bytes = DecodeBase64Lines(pictureString, &ok);
+    return ok ? decodeJpeg(bytes) : QImage();
+}
+
+bool WriteToJPEGFile(const QString &file, const QString &pictureString, QString *error) {
+    bool ok = false;
+    const QByteArray bytes = DecodeBase64Lines(pictureString, &ok);
+    if (!ok || bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The picture data is damaged");
+        return false;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+QImage ReadJPEGFile(const QString &file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return decodeJpeg(in.readAll());
+}
+
+} // namespace zorv::KelvoPictureStuff
