@@ -29,8 +29,11 @@ zorv_build() {
   local root
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   local launcher=()
-  # ccache only speeds up rebuilds; the build is the same without it.
-  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  # ccache only speeds up rebuilds; the build is the same without it. Files
+  # built with precompiled headers are cached only with this sloppiness.
+  if command -v ccache >/dev/null; then
+    launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache")
+  fi
   cmake -S "$root" -B "$root/build" -G Ninja -DZORV_WERROR=ON "${launcher[@]}" "$@"
   cmake --build "$root/build" -j"$(nproc)"
 }

@@ -1,6 +1,6 @@
 #include "SamplePlayer.h"
 
-#include "app/Version.h"
+#include "Version.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/PlayerSchema.h"

@@ -1,7 +1,7 @@
 // Upgrading player databases written by older versions.
 #include "fixtures/FixtureDb.h"
 
-#include "app/Version.h"
+#include "Version.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Transaction.h"
 #include "store/upgrade/DBUpdateModules.h"

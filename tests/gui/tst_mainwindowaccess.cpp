@@ -1,7 +1,7 @@
 // The main window of a player database is named for screen readers throughout.
 #include "AccessibilityCheck.h"
 #include "AppFixture.h"
-#include "app/Version.h"
+#include "Version.h"
 #include "collection/PlayerDBWindow.h"
 #include "fixtures/FixtureDb.h"
 #include "widgets/WidgetAccessibility.h"

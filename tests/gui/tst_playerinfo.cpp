@@ -2,7 +2,7 @@
 #include "fixtures/FixtureDb.h"
 
 #include "ScriptedInteraction.h"
-#include "app/Version.h"
+#include "Version.h"
 #include "collection/PlayerInfo.h"
 #include "collection/PlayerInfoSheet.h"
 

@@ -2,7 +2,7 @@
 #include "fixtures/FixtureDb.h"
 
 #include "ScriptedInteraction.h"
-#include "app/Version.h"
+#include "Version.h"
 #include "collection/UpdateDBSheet.h"
 #include "store/upgrade/PlayerDBUpgrade.h"
 

@@ -1,7 +1,7 @@
 #include "VersionQuery.h"
 
+#include "Version.h"
 #include "WebSite.h"
-#include "app/Version.h"
 
 #include <QSysInfo>
 #include <QtGlobal>

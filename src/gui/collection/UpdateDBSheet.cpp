@@ -1,7 +1,7 @@
 #include "UpdateDBSheet.h"
 
+#include "Version.h"
 #include "app/Interaction.h"
-#include "app/Version.h"
 #include "store/Database.h"
 #include "store/upgrade/PlayerDBUpgrade.h"
 

@@ -1,6 +1,6 @@
 #include "PlayerDBUpgrade.h"
 
-#include "app/Version.h"
+#include "Version.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
