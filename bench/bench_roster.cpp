@@ -1,6 +1,7 @@
-// The roster of a 10,000-unit collection and the figure list of a 1,000-figure
-// set, loaded into their models, against the floor of running the same query
-// and decoding the same texts.
+// What the main window runs to fill its lists, against the floor of running the
+// same query and decoding the same texts: the roster of a 10,000-unit
+// collection, the figure list of a 1,000-figure set (LoadArmyUnits) and the
+// trading post's list of every catalog figure (ReloadForTradingList).
 //
 //   bench_roster                     makes the sample catalog and collection in a temporary folder
 //   bench_roster CATALOG PLAYER      uses existing files (zorv_sampledata catalog/player)
@@ -9,9 +10,10 @@
 #include "SampleCatalog.h"
 #include "SamplePlayer.h"
 
-#include "collection/FigListModel.h"
 #include "collection/FigListRows.h"
 #include "collection/RosterModel.h"
+#include "collection/TradingPost.h"
+#include "common/ArmyLogoCache.h"
 #include "common/FigureListModel.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
@@ -70,6 +72,23 @@ int figListFloor(store::Database &catalog, qint64 setId) {
     return rows;
 }
 
+int tradingFloor(store::Database &catalog) {
+    store::Statement st = catalog.prepare(QStringLiteral(
+        "SELECT t1.FigureName, t1.rowid, t1.ArmyID, t1.SetID, t1.TypeID, t1.ItemTypeIndex, t1.FigureCost, "
+        "t1.HistoryYear , t1.Availability, t2.SetCount FROM FigureTable t1, SetTable t2 WHERE t2.rowid=t1.SetID "
+        "ORDER BY  SetID ASC, ItemTypeIndex ASC"));
+    int rows = 0;
+    qint64 sum = 0;
+    while (st.next()) {
+        sum += K::B64ToString(st.text(0)).size();
+        for (int c = 1; c < 10; ++c)
+            sum += st.integer(c);
+        ++rows;
+    }
+    bench::keep(sum);
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -112,23 +131,30 @@ int main(int argc, char *argv[]) {
         if (st.next())
             setId = st.integer(0);
     }
-    collection::FigListModel figs;
-    figs.load(catalog, setId);
+    // The figure list as LoadArmyUnits fills it: the rows of the set and the
+    // armies they name; rows are finished (logos) only when drawn.
+    ArmyLogoCache logos;
+    FigureListModel figs;
+    figs.setCatalog(&catalog);
+    figs.setLogoCache(&logos);
+    auto loadArmyUnits = [&](const QSet<qint64> &owned) {
+        figs.setRows(collection::readFigList(catalog, setId, owned).rows);
+    };
+    loadArmyUnits({});
     std::printf("figure list rows: %d (floor %d)\n", figs.rowCount(), figListFloor(catalog, setId));
     bench::compare(
-        "figure list load, 1,000 figures", 41, [&] { figs.load(catalog, setId); },
-        [&] { figListFloor(catalog, setId); });
-    // The path of the main window: rows for the shared figure list widget's model.
-    FigureListModel shared;
-    shared.setCatalog(&catalog);
-    bench::compare(
-        "figure list rows for the widget", 25,
-        [&] { shared.setRows(collection::figureRows(collection::readFigList(catalog, setId, {}).figures)); },
-        [&] { figListFloor(catalog, setId); });
-    // The set shown while a large collection is owned: the ignore list excludes owned figures.
+        "figure list load, 1,000 figures", 41, [&] { loadArmyUnits({}); }, [&] { figListFloor(catalog, setId); });
+    // The set shown while a large collection is owned: owned figures are skipped.
     const QSet<qint64> owned = roster.ownedFigureIds();
     bench::compare(
-        "figure list, every figure owned", 41, [&] { figs.load(catalog, setId, owned); },
-        [&] { figListFloor(catalog, setId); });
+        "figure list, every figure owned", 41, [&] { loadArmyUnits(owned); }, [&] { figListFloor(catalog, setId); });
+    // The trading post's list of every catalog figure, loaded each time its tab opens.
+    FigureListModel trading;
+    trading.setCatalog(&catalog);
+    trading.setLogoCache(&logos);
+    auto reloadForTradingList = [&] { trading.setRows(collection::TradingPost::ReadForTradingList(catalog)); };
+    reloadForTradingList();
+    std::printf("trading figure rows: %d (floor %d)\n", trading.rowCount(), tradingFloor(catalog));
+    bench::compare("trading figure list, 10,000 figures", 9, reloadForTradingList, [&] { tradingFloor(catalog); });
     return 0;
 }

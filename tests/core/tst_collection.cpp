@@ -3,7 +3,6 @@
 #include "fixtures/FixtureDb.h"
 
 #include "collection/Collection.h"
-#include "collection/FigListModel.h"
 #include "collection/FigListRows.h"
 #include "collection/PlayerFile.h"
 #include "collection/RosterModel.h"
@@ -11,6 +10,9 @@
 #include "common/FigureListModel.h"
 #include "common/ListRoles.h"
 #include "store/KelvoPictureStuff.h"
+#include "store/Transaction.h"
+
+#include <sqlite3.h>
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -60,12 +62,12 @@ class TestCollection : public QObject {
         QVERIFY(m_db.open(file));
     }
 
+    // Adds a figure the way the roster page does: from its figure list row.
     qint64 addFigure(qint64 setId, qint64 figureId, int pieces) {
-        FigListModel figs;
-        figs.load(m_catalog, setId);
-        for (int i = 0; i < figs.rowCount(); ++i)
-            if (figs.figure(i).figureId == figureId)
-                return Collection::AddOneUnit(m_db, m_catalog, figs.figure(i), pieces, figs.setNumber().value_or(0));
+        const FigListLoad read = readFigList(m_catalog, setId, {});
+        for (const FigureRow &row : read.rows)
+            if (row.tag(tags::FigureList::FigureId).toLongLong() == figureId)
+                return Collection::AddOneUnit(m_db, m_catalog, figureFromRow(row), pieces, read.setNumber.value_or(0));
         return 0;
     }
 
@@ -178,14 +180,16 @@ private slots:
         QCOMPARE(roster.index(0, 3).data().toString(), QString("20"));
         QCOMPARE(roster.index(0, 5).data().toString(), QString("2"));
         QCOMPARE(roster.index(0, 6).data().toString(), QString("0"));
+        namespace Tag = tags::Roster;
         QCOMPARE(roster.index(1, 0).data(CellTagRole).toLongLong(), jay);
-        QCOMPARE(roster.index(1, 0).data(TagRole).toLongLong(), jay);
+        QCOMPARE(roster.index(1, 0).data(TagRole + Tag::UnitId).toLongLong(), jay);
         QCOMPARE(roster.index(0, 1).data(CellTagRole).toInt(), 60);
         QCOMPARE(roster.index(0, 2).data(CellTagRole).toInt(), 12);
-        QCOMPARE(roster.index(0, 0).data(TagRole + 8).toString(), QString("Rostland"));
-        QCOMPARE(roster.index(0, 0).data(TagRole + 9).toString(), QString("Uncommon"));
-        QCOMPARE(roster.index(0, 0).data(TagRole + 11).toInt(), 3);
-        QCOMPARE(roster.index(0, 0).data(TagRole + 17).toInt(), 12);
+        QCOMPARE(roster.index(0, 0).data(TagRole + Tag::SetIndex).toInt(), 60);
+        QCOMPARE(roster.index(0, 0).data(TagRole + Tag::ArmyName).toString(), QString("Rostland"));
+        QCOMPARE(roster.index(0, 0).data(TagRole + Tag::Rarity).toString(), QString("Uncommon"));
+        QCOMPARE(roster.index(0, 0).data(TagRole + Tag::SetNumber).toInt(), 3);
+        QCOMPARE(roster.index(0, 0).data(TagRole + Tag::FigureId).toInt(), 12);
         QCOMPARE(roster.index(0, 0).data(ArmyIdRole).toLongLong(), 1);
         QCOMPARE(roster.index(0, 0).data(ArmyPictureRole).toString(), QString("TkVXUElDMQ=="));
         QVERIFY(!roster.index(0, 0).data(Qt::DecorationRole).isValid());
@@ -298,6 +302,64 @@ private slots:
         QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitsTable"), 1);
     }
 
+    // Inside a caller's transaction each write is a savepoint: a write that
+    // fails half-way undoes only its own rows and says why, the others are
+    // kept, and nothing is durable before the caller commits.
+    void writesCombineInsideAnOuterTransaction() {
+        const qint64 kept = addFigure(1, 12, 1);
+        const qint64 held = addFigure(1, 13, 1);
+        m_db.execute(QString("INSERT INTO UnitStatsTable (FigureID, Speed) VALUES (%1, '4')").arg(held));
+        m_db.execute(QString("INSERT INTO SATable (FigureID, Header) VALUES (%1, 'QQ==')").arg(held));
+        // The last of the three deletes of a removal is refused.
+        QCOMPARE(m_db.execute("CREATE TEMP TRIGGER keepAbilities BEFORE DELETE ON SATable "
+                              "BEGIN SELECT RAISE(ABORT, 'abilities are kept'); END"),
+                 0);
+        {
+            store::Transaction outer(m_db);
+            QVERIFY(Collection::SetPieces(m_db, kept, 4));
+            QVERIFY(!Collection::RemoveUnit(m_db, held));
+            QCOMPARE(m_db.lastError().message, QString("abilities are kept"));
+            QVERIFY(!Collection::SetPieces(m_db, 999, 2));
+            QCOMPARE(m_db.lastError().message, QString("The unit is no longer in the collection."));
+            QVERIFY(Collection::UpdateRanking(m_db, kept, 2));
+            QCOMPARE(outer.commit(), 0);
+        }
+        QCOMPARE(m_db.execute("DROP TRIGGER keepAbilities"), 0);
+        QCOMPARE(scalar(m_db, QString("SELECT Pieces FROM UnitsTable WHERE rowid=%1").arg(kept)), 4);
+        QCOMPARE(scalar(m_db, QString("SELECT Ranking FROM UnitsTable WHERE rowid=%1").arg(kept)), 2);
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitsTable"), 2);
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitStatsTable"), 1);
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM SATable"), 1);
+
+        // A write that succeeded is undone with the caller's transaction.
+        {
+            store::Transaction outer(m_db);
+            QVERIFY(Collection::SetPieces(m_db, kept, 9));
+            QVERIFY(Collection::RemoveUnit(m_db, held));
+        }
+        QCOMPARE(scalar(m_db, QString("SELECT Pieces FROM UnitsTable WHERE rowid=%1").arg(kept)), 4);
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitsTable"), 2);
+    }
+
+    // A write that cannot begin its transaction (another program holds the
+    // file) runs none of its statements and says why.
+    void aWriteThatCannotBeginChangesNothing() {
+        const qint64 unit = addFigure(1, 12, 1);
+        Database holder;
+        QVERIFY(holder.open(m_db.path()));
+        QCOMPARE(holder.execute("BEGIN EXCLUSIVE"), 0);
+        m_db.setBusyTimeout(10);
+        QVERIFY(!Collection::SetPieces(m_db, unit, 5));
+        QCOMPARE(m_db.lastError().code, SQLITE_BUSY);
+        QVERIFY(!Collection::RemoveUnit(m_db, unit));
+        QCOMPARE(Collection::AddOneUnit(m_db, m_catalog, choice(13, 1, 1, 1, "Rifle Squad"), 1, 3), 0);
+        QCOMPARE(m_db.lastError().code, SQLITE_BUSY);
+        holder.close();
+        m_db.setBusyTimeout(2000);
+        QCOMPARE(scalar(m_db, "SELECT Pieces FROM UnitsTable"), 1);
+        QCOMPARE(scalar(m_db, "SELECT count(*) FROM UnitsTable"), 1);
+    }
+
     void ranking_data() {
         QTest::addColumn<int>("rank");
         QTest::addColumn<QString>("shown");
@@ -338,83 +400,91 @@ private slots:
         QCOMPARE(text(m_db, "SELECT ArmyPicture FROM UnitsTable WHERE rowid=" + QString::number(ghost)), QString("y"));
     }
 
+    // The roster page's figure list: the figures of a set not owned, in set
+    // order, with their catalog values; the army part only once a row is drawn.
     void figListOmitsOwnedFiguresAndFinishesRowsLazily() {
-        FigListModel figs;
-        QAbstractItemModelTester tester(&figs, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        figs.load(m_catalog, 1);
-        QCOMPARE(figs.rowCount(), 3);
-        QCOMPARE(figs.setNumber().value_or(-1), 3);
-        // Ordered by number in the set: Jay Car (2), Pike Tank (12), Rifle Squad (13).
-        QCOMPARE(figs.index(0).data().toString(), QString("Jay Car"));
-        QCOMPARE(figs.index(1).data(TagRole + 0).toLongLong(), 12);
-        QCOMPARE(figs.index(1).data(TagRole + 1).toInt(), -1);
-        QCOMPARE(figs.index(1).data(TagRole + 9).toInt(), 60);
-        QCOMPARE(figs.index(1).data(TagRole + 10).toInt(), 20);
-        QCOMPARE(figs.index(1).data(TagRole + 15).toString(), QString("6"));
-        QCOMPARE(figs.index(1).data(TagRole + 16).toString(), QString(""));
-        QCOMPARE(figs.index(1).data(TagRole + 18).toString(), QString("10"));
-        QCOMPARE(figs.index(1).data(TagRole + 21).toString(), QString("2, 1"));
-        QCOMPARE(figs.index(1).data(TagRole + 22).toString(), QString("4"));
-        QCOMPARE(figs.index(1).data(TagRole + 7).toString(), QString("Rostland"));
-        QCOMPARE(figs.index(1).data(TagRole + 1).toInt(), 1);
-        QCOMPARE(figs.index(1).data(TagRole + 5).toBool(), true);
-        QCOMPARE(figs.index(0).data(TagRole + 1).toInt(), -1);
-        QCOMPARE(figs.headerData(0, Qt::Horizontal).toString(), QString("Available figures not in collection"));
-
-        addFigure(1, 12, 1);
-        RosterModel roster;
-        roster.load(m_db);
-        figs.load(m_catalog, 1, roster.ignoreList());
-        QCOMPARE(figs.rowCount(), 2);
-        QCOMPARE(figs.rowOfNumber(12), -1);
-        // A set without its SetTable row lists its figures with a count of 0.
-        figs.load(m_catalog, 5);
-        QCOMPARE(figs.rowCount(), 0);
-        QVERIFY(!figs.setNumber().has_value());
-    }
-
-    // The same rows for the shared figure list widget, finished by its model on paint.
-    void rowsForTheSharedFigureList() {
-        const FigListLoad read = readFigList(m_catalog, 1, QSet<qint64>{13});
-        QCOMPARE(read.figures.size(), 2);
+        namespace Tag = tags::FigureList;
+        namespace Stat = tags::RosterFigList;
+        FigListLoad read = readFigList(m_catalog, 1, {});
+        QCOMPARE(read.setNumber.value_or(-1), 3);
         QCOMPARE(read.setCount, 60);
         FigureListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         ArmyLogoCache cache;
         model.setCatalog(&m_catalog);
         model.setLogoCache(&cache);
-        model.setRows(figureRows(read.figures));
+        model.setRows(read.rows);
+        QCOMPARE(model.rowCount(), 3);
+        // Ordered by number in the set: Jay Car (2), Pike Tank (12), Rifle Squad (13).
+        QCOMPARE(model.index(0).data().toString(), QString("Jay Car"));
         const QModelIndex pike = model.index(1);
-        QCOMPARE(pike.data().toString(), QString("Pike Tank"));
-        QCOMPARE(pike.data(TagRole + 1).toInt(), -1);
-        QCOMPARE(pike.data(TagRole + 9).toInt(), 60);
-        QCOMPARE(pike.data(TagRole + 18).toString(), QString("10"));
-        QCOMPARE(pike.data(TagRole + 22).toString(), QString("4"));
+        QCOMPARE(pike.data(TagRole + Tag::FigureId).toLongLong(), 12);
+        QCOMPARE(pike.data(TagRole + Tag::Finished).toInt(), -1);
+        QCOMPARE(pike.data(TagRole + Tag::Number).toInt(), 12);
+        QCOMPARE(pike.data(TagRole + Tag::SetCount).toInt(), 60);
+        QCOMPARE(pike.data(TagRole + Tag::Cost).toInt(), 20);
+        // The stat panel's values, as stored: an empty attack value stays empty.
+        QCOMPARE(pike.data(TagRole + Stat::AI1).toString(), QString("6"));
+        QCOMPARE(pike.data(TagRole + Stat::AI2).toString(), QString(""));
+        QCOMPARE(pike.data(TagRole + Stat::AT1).toString(), QString("10"));
+        QCOMPARE(pike.data(TagRole + Stat::SAList).toString(), QString("2, 1"));
+        QCOMPARE(pike.data(TagRole + Stat::Speed).toString(), QString("4"));
+        QVERIFY(!pike.data(TagRole + Tag::ArmyName).isValid());
+
+        // Finishing a row needs no database: the armies were read with the rows.
+        const QString catalogFile = m_catalog.path();
+        m_catalog.close();
         model.FinalizeRowLoader(1);
-        QCOMPARE(pike.data(TagRole + 7).toString(), QString("Rostland"));
+        QVERIFY(m_catalog.open(catalogFile));
+        QCOMPARE(pike.data(TagRole + Tag::Finished).toInt(), 1);
+        QCOMPARE(pike.data(TagRole + Tag::ArmyName).toString(), QString("Rostland"));
+        QCOMPARE(pike.data(TagRole + Tag::IsAxis).toBool(), true);
+        QCOMPARE(pike.data(Qt::DecorationRole).value<QImage>().size(), QSize(48, 40));
+        QCOMPARE(model.index(0).data(TagRole + Tag::Finished).toInt(), -1);
+
+        // Read back for adding, it is the catalog figure as listed.
         const FigureChoice back = figureFromRow(model.rowAt(1));
         QCOMPARE(back.figureId, 12);
+        QCOMPARE(back.setBase, 12);
         QCOMPARE(back.setCount, 60);
+        QCOMPARE(back.ai1, QString("6"));
         QCOMPARE(back.ai2, QString(""));
+        QCOMPARE(back.at1, QString("10"));
         QCOMPARE(back.saList, QString("2, 1"));
-        QVERIFY(Collection::AddOneUnit(m_db, m_catalog, back, 1, read.setNumber.value_or(0)) > 0);
-        QCOMPARE(scalar(m_db, "SELECT SetBase FROM UnitsTable"), 12);
+        QCOMPARE(back.speed, QString("4"));
 
-        // The roster's small logos come from the cache, built once per army.
+        // Owned figures are left out; a set without its SetTable row lists nothing.
+        QVERIFY(addFigure(1, 12, 1) > 0);
+        RosterModel roster;
+        roster.load(m_db);
+        read = readFigList(m_catalog, 1, roster.ownedFigureIds());
+        QCOMPARE(read.rows.size(), 2);
+        model.setRows(read.rows);
+        QCOMPARE(Collection::SeekCard(model, "12"), -1);
+        read = readFigList(m_catalog, 5, {});
+        QCOMPARE(read.rows.size(), 0);
+        QVERIFY(!read.setNumber.has_value());
+    }
+
+    // The roster's small logos come from the application's cache, built once per army.
+    void rosterLogosAreBuiltOncePerArmy() {
+        QVERIFY(addFigure(1, 12, 1) > 0);
+        QVERIFY(addFigure(1, 13, 1) > 0);
+        ArmyLogoCache cache;
         RosterModel roster;
         roster.setLogoProvider(smallLogoProvider(cache));
         roster.load(m_db);
         QVERIFY(cache.GetSmallPicture(1).isNull());
-        roster.index(0, 0).data(Qt::DecorationRole);
+        for (int row = 0; row < roster.rowCount(); ++row)
+            roster.index(row, 0).data(Qt::DecorationRole);
         QCOMPARE(cache.smallPictures().size(), 1);
-        roster.index(0, 0).data(Qt::DecorationRole);
-        QCOMPARE(cache.smallPictures().size(), 1);
+        QCOMPARE(roster.index(0, 0).data(Qt::DecorationRole).value<QImage>().size(), QSize(16, 16));
     }
 
     void seekCard_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("row");
-        QTest::newRow("listed") << "13" << 2;
+        QTest::newRow("listed") << "13" << 1;
         QTest::newRow("owned") << "12" << -1;
         QTest::newRow("zero") << "0" << -2;
         QTest::newRow("empty") << "" << -2;
@@ -423,26 +493,10 @@ private slots:
     void seekCard() {
         QFETCH(QString, typed);
         QFETCH(int, row);
-        FigListModel figs;
-        figs.load(m_catalog, 1, "12");
+        FigureListModel figs;
+        figs.setRows(readFigList(m_catalog, 1, QSet<qint64>{12}).rows);
         QCOMPARE(figs.rowCount(), 2);
-        const int found = Collection::SeekCard(figs, typed);
-        QCOMPARE(found, row == 2 ? 1 : row);
-        FigureListModel shared;
-        shared.setRows(figureRows(readFigList(m_catalog, 1, QSet<qint64>{12}).figures));
-        QCOMPARE(Collection::SeekCard(shared, typed), found);
-    }
-
-    void systemStatsOfAListedFigure() {
-        FigListModel figs;
-        figs.load(m_catalog, 1);
-        const cards::StatsObject s = Collection::SystemStats(m_catalog, figs.figure(1));
-        QCOMPARE(s.GetDefs(), QString("5/3"));
-        QCOMPARE(s.attack(0), QString("6"));
-        QCOMPARE(s.attack(1), QString("-"));
-        QCOMPARE(s.attack(3), QString("10"));
-        QCOMPARE(s.mSot.size(), 2);
-        QCOMPARE(s.mSot[0].mHeader, QString("Scout"));
+        QCOMPARE(Collection::SeekCard(figs, typed), row);
     }
 
     void pdbNameIsEnsured() {
@@ -487,8 +541,7 @@ private slots:
             QString names;
             Collection::ValidateAgainstBattleSets(db, 1, 1, &names);
             Collection::HasThisFigure(db, 12);
-            FigListModel figs;
-            figs.load(m_catalog, 1, roster.ownedFigureIds());
+            readFigList(m_catalog, 1, roster.ownedFigureIds());
         }
         db.close();
         QCOMPARE(fixture::fileHash(cut), before);

@@ -1,9 +1,9 @@
 // Unit information, player information and the set lists of the main window.
 #include "fixtures/FixtureDb.h"
 
-#include "app/Version.h"
+#include "Version.h"
 #include "collection/Collection.h"
-#include "collection/FigListModel.h"
+#include "collection/FigListRows.h"
 #include "collection/PlayerInfo.h"
 #include "collection/ScenarioListModel.h"
 #include "collection/SetListModel.h"
@@ -44,9 +44,8 @@ private slots:
     void init() {
         m_db.close();
         QVERIFY(m_db.open(fixture::makePlayer(QDir(m_dir.path()), QString("p%1.pdb").arg(++m_counter), "1.0.12")));
-        FigListModel figs;
-        figs.load(m_catalog, 1);
-        m_unit = Collection::AddOneUnit(m_db, m_catalog, figs.figure(2), 1, 3); // Rifle Squad
+        m_unit = Collection::AddOneUnit(m_db, m_catalog, figureFromRow(readFigList(m_catalog, 1, {}).rows.at(2)), 1,
+                                        3); // Rifle Squad
         QVERIFY(m_unit > 0);
     }
 
@@ -219,7 +218,7 @@ private slots:
         const int both2 = list.index(1, 0).data().toString() == "b" ? 1 : 2;
         QVERIFY(!list.index(both2, 1).data(CellTagRole).isValid());
         QVERIFY(!list.canGenerateBattleSet(both2));
-        QCOMPARE(list.index(0, 0).data(TagRole + 4).toDate(), QDate(1943, 1, 2));
+        QCOMPARE(list.index(0, 0).data(TagRole + tags::ScenarioList::Date).toDate(), QDate(1943, 1, 2));
         QVERIFY(!list.index(0, 2).data().toString().isEmpty());
         list.sort(ScenarioListModel::Year);
         QCOMPARE(list.index(0, 1).data().toString(), QString("943"));

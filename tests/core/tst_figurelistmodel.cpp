@@ -53,7 +53,10 @@ private slots:
         QCOMPARE(q.exec(), 0);
     }
 
-    void finishingReadsTheArmyOnceAndFillsTheCache() {
+    // Armies are read when rows are set, once per army; finishing a row (what a
+    // paint does) only looks them up and decodes each army's logo once.
+    void finishingUsesTheArmiesReadWithTheRows() {
+        namespace Tag = tags::FigureList;
         ArmyLogoCache cache;
         FigureListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -61,33 +64,34 @@ private slots:
         model.setLogoCache(&cache);
         model.setRows({figure("Scout", 1, 7), figure("Gunner", 2, 7), figure("Orphan", 3, 99)});
 
-        model.FinalizeRowLoader(0);
-        const QModelIndex first = model.index(0, 0);
-        QCOMPARE(first.data(TagRole + 1).toInt(), 1);
-        QCOMPARE(first.data(TagRole + 7).toString(), QString("Northland"));
-        QCOMPARE(first.data(TagRole + 5).toBool(), true);
-        QCOMPARE(first.data(Qt::DecorationRole).value<QImage>().size(), QSize(48, 40));
-        QCOMPARE(cache.largePictures().size(), 1);
-
-        // Finishing again changes nothing, even when the catalog has changed since.
+        // The catalog changes and even goes away: drawing does not notice.
         renameArmy(7, "Renamed");
-        model.FinalizeRowLoader(0);
-        QCOMPARE(first.data(TagRole + 7).toString(), QString("Northland"));
+        const QString file = mCatalog.path();
+        mCatalog.close();
+        for (int row = 0; row < 3; ++row)
+            model.FinalizeRowLoader(row);
+        QVERIFY(mCatalog.open(file));
 
-        // A second row of the same army takes the cached logo and reads only the name.
-        model.FinalizeRowLoader(1);
-        QCOMPARE(model.index(1, 0).data(TagRole + 7).toString(), QString("Renamed"));
-        QCOMPARE(cache.largePictures().size(), 1);
+        const QModelIndex first = model.index(0, 0);
+        QCOMPARE(first.data(TagRole + Tag::Finished).toInt(), 1);
+        QCOMPARE(first.data(TagRole + Tag::ArmyName).toString(), QString("Northland"));
+        QCOMPARE(first.data(TagRole + Tag::IsAxis).toBool(), true);
+        QCOMPARE(first.data(Qt::DecorationRole).value<QImage>().size(), QSize(48, 40));
+        QCOMPARE(model.index(1, 0).data(TagRole + Tag::ArmyName).toString(), QString("Northland"));
         QCOMPARE(model.index(1, 0).data(Qt::DecorationRole).value<QImage>(), cache.GetLargePicture(7));
-        renameArmy(7, "Northland");
+        QCOMPARE(cache.largePictures().size(), 1);
 
         // A missing army leaves the row without name, side and picture, but finished.
-        model.FinalizeRowLoader(2);
         const QModelIndex orphan = model.index(2, 0);
-        QCOMPARE(orphan.data(TagRole + 1).toInt(), 1);
-        QVERIFY(orphan.data(TagRole + 7).toString().isEmpty());
+        QCOMPARE(orphan.data(TagRole + Tag::Finished).toInt(), 1);
+        QVERIFY(orphan.data(TagRole + Tag::ArmyName).toString().isEmpty());
         QVERIFY(!orphan.data(Qt::DecorationRole).isValid());
-        QCOMPARE(cache.largePictures().size(), 1);
+
+        // The next load shows the catalog as it is now.
+        model.setRows({figure("Scout", 1, 7)});
+        model.FinalizeRowLoader(0);
+        QCOMPARE(model.index(0, 0).data(TagRole + Tag::ArmyName).toString(), QString("Renamed"));
+        renameArmy(7, "Northland");
     }
 
     void rowsReadForScreenReadersAndDrags() {

@@ -3,7 +3,7 @@
 
 #include "cards/SAListManager.h"
 #include "collection/Collection.h"
-#include "collection/FigListModel.h"
+#include "collection/FigListRows.h"
 
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -32,9 +32,9 @@ private slots:
     void initTestCase() {
         QVERIFY(m_catalog.open(fixture::makeCatalog(QDir(m_dir.path()))));
         QVERIFY(m_db.open(fixture::makePlayer(QDir(m_dir.path()), "p.pdb", "1.0.12")));
-        collection::FigListModel figs;
-        figs.load(m_catalog, 1);
-        m_unit = collection::Collection::AddOneUnit(m_db, m_catalog, figs.figure(1), 1, 3); // Pike Tank
+        m_unit = collection::Collection::AddOneUnit(
+            m_db, m_catalog, collection::figureFromRow(collection::readFigList(m_catalog, 1, {}).rows.at(1)), 1,
+            3); // Pike Tank
         QVERIFY(m_unit > 0);
     }
 

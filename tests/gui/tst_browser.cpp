@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(pop->count(), 3);
         QCOMPARE(pop->itemText(0), longQuery.left(20));
         QCOMPARE(pop->itemText(0).size(), 20);
-        QCOMPARE(pop->itemData(0, TagRole).toString(), longQuery);
+        QCOMPARE(pop->itemData(0, TagRole + tags::SqlHistory::Statement).toString(), longQuery);
         QCOMPARE(pop->itemText(1), QString("DELETE FROM Nowhere"));
         QCOMPARE(pop->itemText(2), QString("DELETE FROM Nowhere"));
 

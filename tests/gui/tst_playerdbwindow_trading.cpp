@@ -2,7 +2,7 @@
 #include "fixtures/FixtureDb.h"
 
 #include "AppFixture.h"
-#include "app/Version.h"
+#include "Version.h"
 #include "collection/Collection.h"
 #include "collection/PlayerDBWindow.h"
 #include "collection/TradeListModel.h"
@@ -91,7 +91,7 @@ private slots:
             catalog.prepare("SELECT count(*) FROM FigureTable t1, SetTable t2 WHERE t2.rowid=t1.SetID");
         QVERIFY(count.next());
         QCOMPARE(figures->rowCount(), int(count.integer(0)));
-        QCOMPARE(figures->rowAt(0).tag(1).toInt(), -1);
+        QCOMPARE(figures->rowAt(0).tag(tags::FigureList::Finished).toInt(), -1);
         QCOMPARE(figures->mimeTypes(), QStringList{"Trad"});
     }
 
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(env.f.interaction.beeps, 1);
         QCOMPARE(env.model()->rowCount(), 2);
         QCOMPARE(env.model()->index(0, 0).data().toString(), QString("Pike Tank"));
-        QCOMPARE(env.model()->index(0, 0).data(TagRole).toLongLong(), 12);
+        QCOMPARE(env.model()->index(0, 0).data(TagRole + tags::TradeList::FigureId).toLongLong(), 12);
         QCOMPARE(env.model()->index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QCOMPARE(env.model()->index(1, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(env.model()->index(1, 2).data().toInt(), 1);

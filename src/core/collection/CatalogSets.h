@@ -7,6 +7,11 @@ namespace zorv::store {
 class Database;
 }
 
+// The roster's set pop-up (SetPopup): each item's tag is the set's rowid.
+namespace zorv::tags::SetPopup {
+inline constexpr int SetId = 0;
+}
+
 namespace zorv::collection {
 
 // A catalog set as the set pop-up of the roster lists it.

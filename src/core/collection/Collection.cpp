@@ -1,11 +1,11 @@
 #include "Collection.h"
 
-#include "cards/SAListManager.h"
-#include "common/FigureListModel.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
+
+#include <sqlite3.h>
 
 namespace zorv::collection::Collection {
 
@@ -70,6 +70,8 @@ qint64 AddOneUnit(store::Database &player, store::Database &catalog, const Figur
             figurePicture = p.text(0);
     }
     Transaction tx(player);
+    if (!tx.isActive())
+        return 0;
     Statement ins = player.prepare(QStringLiteral(
         "INSERT INTO UnitsTable (FigureID, IsAxis, Name, Cost, Year, Pieces, Availability, FigurePicture, ArmyID, "
         "ArmyNameLong, ArmyNameShort, ArmyPicture, ArmyPicMask, SetID, SetName, SetBase, SetIndex, SetNumber, TypeID, "
@@ -90,9 +92,17 @@ qint64 AddOneUnit(store::Database &player, store::Database &catalog, const Figur
 
 bool SetPieces(store::Database &player, qint64 unitRowId, int pieces) {
     Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     Statement st = player.prepare(QStringLiteral("UPDATE UnitsTable Set Pieces=?1 WHERE rowid=?2"));
     st.bind(1, pieces).bind(2, unitRowId);
-    return st.exec() == 0 && player.changes() == 1 && tx.commit() == 0;
+    if (st.exec() != 0)
+        return false;
+    if (player.changes() != 1) {
+        player.setError(SQLITE_NOTFOUND, QStringLiteral("The unit is no longer in the collection."));
+        return false;
+    }
+    return tx.commit() == 0;
 }
 
 bool ValidateAgainstBattleSets(store::Database &player, qint64 unitRowId, int n, QString *names) {
@@ -114,6 +124,8 @@ QString belongsToBattleSetExplanation(const QString &names) {
 
 bool RemoveUnit(store::Database &player, qint64 unitRowId) {
     Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     for (const char *sql : {"DELETE FROM UnitsTable WHERE rowid=?1", "DELETE FROM UnitStatsTable WHERE FigureID=?1",
                             "DELETE FROM SATable WHERE FigureID=?1"}) {
         Statement st = player.prepare(QString::fromLatin1(sql));
@@ -126,6 +138,8 @@ bool RemoveUnit(store::Database &player, qint64 unitRowId) {
 
 bool UpdateRanking(store::Database &player, qint64 unitRowId, int ranking) {
     Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     Statement st = player.prepare(QStringLiteral("UPDATE UnitsTable Set Ranking=?1 WHERE rowid=?2"));
     st.bind(1, qBound(0, ranking, 5)).bind(2, unitRowId);
     return st.exec() == 0 && tx.commit() == 0;
@@ -151,6 +165,8 @@ bool FixCards(store::Database &player, store::Database &catalog) {
         "SELECT FigureName, FigureCost, HistoryYear, FigurePicture, ItemTypeIndex FROM FigureTable WHERE rowid=?1"));
     Statement army = catalog.prepare(QStringLiteral("SELECT ArmyPicture, ArmyPicMask FROM ArmyTable WHERE rowid=?1"));
     Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     Statement setFigure = player.prepare(
         QStringLiteral("UPDATE UnitsTable SET Name=?1, Cost=?2, Year=?3, FigurePicture=?4, SetBase=?5 WHERE rowid=?6"));
     Statement setArmy =
@@ -177,40 +193,12 @@ bool FixCards(store::Database &player, store::Database &catalog) {
     return tx.commit() == 0;
 }
 
-cards::StatsObject SystemStats(store::Database &catalog, const FigureChoice &f) {
-    using cards::SAListManager::dashWhenEmpty;
-    cards::StatsObject s;
-    s.mSpeed = f.speed;
-    s.mDefFront = f.defFront;
-    s.mDefRear = f.defRear;
-    // The first display row (against infantry) lives in mAT1..3, as everywhere.
-    s.mAT1 = dashWhenEmpty(f.ai1);
-    s.mAT2 = dashWhenEmpty(f.ai2);
-    s.mAT3 = dashWhenEmpty(f.ai3);
-    s.mAI1 = dashWhenEmpty(f.at1);
-    s.mAI2 = dashWhenEmpty(f.at2);
-    s.mAI3 = dashWhenEmpty(f.at3);
-    s.mSot = cards::SAListManager::GetSAArray(catalog, f.saList);
-    return s;
-}
-
-int SeekCard(const FigListModel &figures, const QString &text) {
-    const int n = countValue(text);
-    if (n < 1 || n > 99)
-        return -2;
-    return figures.rowOfNumber(n);
-}
-
-} // namespace zorv::collection::Collection
-
-namespace zorv::collection::Collection {
-
 int SeekCard(const FigureListModel &figures, const QString &text) {
     const int n = countValue(text);
     if (n < 1 || n > 99)
         return -2;
     for (int row = 0; row < figures.rowCount(); ++row)
-        if (figures.rowAt(row).tag(FigureRow::NumberTag).toInt() == n)
+        if (figures.rowAt(row).tag(tags::FigureList::Number).toInt() == n)
             return row;
     return -1;
 }

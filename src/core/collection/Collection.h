@@ -1,16 +1,12 @@
 #pragma once
 
-#include "FigListModel.h"
-#include "cards/StatsObject.h"
+#include "FigListRows.h"
 
 #include <QString>
 
-namespace zorv {
-class FigureListModel;
-namespace store {
+namespace zorv::store {
 class Database;
 }
-} // namespace zorv
 
 // The rules of the collection roster: adding and removing units and figures,
 // the battle set guard, ranking and the repair of copied catalog values. Each
@@ -55,15 +51,8 @@ QString RankText(int ranking);
 // catalog rows are missing keep their values). One transaction.
 bool FixCards(store::Database &player, store::Database &catalog);
 
-// The stat panel's values of a figure of the figure list (ShowSystemStats):
-// its catalog stats as listed, empty attack values as "-", and its special
-// abilities from the catalog in list order.
-cards::StatsObject SystemStats(store::Database &catalog, const FigureChoice &figure);
-
 // The card search: the FigList row of figure number n of the text, -1 when n
 // is 1..99 but not listed (beep), -2 when the text is outside 1..99 (nothing).
-int SeekCard(const FigListModel &figures, const QString &text);
-// The same on the shared figure list model (number in the set in tag 6).
 int SeekCard(const FigureListModel &figures, const QString &text);
 
 } // namespace zorv::collection::Collection

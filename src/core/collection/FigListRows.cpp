@@ -1,12 +1,14 @@
 #include "FigListRows.h"
 
 #include "common/ArmyLogoCache.h"
-#include "common/FigureListModel.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
 
 namespace zorv::collection {
+
+namespace Tag = tags::FigureList;
+namespace Stat = tags::RosterFigList;
 
 FigListLoad readFigList(store::Database &catalog, qint64 setId, const QSet<qint64> &owned) {
     FigListLoad out;
@@ -29,68 +31,54 @@ FigListLoad readFigList(store::Database &catalog, qint64 setId, const QSet<qint6
     while (st.next()) {
         if (owned.contains(st.integer(1)))
             continue;
-        FigureChoice f;
-        f.name = KelvoPictureStuff::B64ToString(st.text(0));
-        f.figureId = st.integer(1);
-        f.armyId = st.integer(2);
-        f.setId = st.integer(3);
-        f.typeId = st.integer(4);
-        f.setBase = st.toInt(5);
-        f.cost = st.toInt(6);
-        f.year = st.toInt(7);
-        f.availability = st.toInt(8);
-        f.speed = st.text(9);
-        f.defFront = st.toInt(10);
-        f.defRear = st.toInt(11);
-        f.at1 = st.text(12);
-        f.at2 = st.text(13);
-        f.at3 = st.text(14);
-        f.ai1 = st.text(15);
-        f.ai2 = st.text(16);
-        f.ai3 = st.text(17);
-        f.saList = st.text(18);
-        f.setCount = out.setCount;
-        out.figures.append(std::move(f));
+        FigureRow r;
+        r.text = KelvoPictureStuff::B64ToString(st.text(0));
+        r.tags.resize(Stat::Speed + 1);
+        r.tags[Tag::FigureId] = st.integer(1);
+        r.tags[Tag::Finished] = -1;
+        r.tags[Tag::ArmyId] = st.integer(2);
+        r.tags[Tag::SetId] = st.integer(3);
+        r.tags[Tag::TypeId] = st.integer(4);
+        r.tags[Tag::Number] = st.toInt(5);
+        r.tags[Tag::SetCount] = out.setCount;
+        r.tags[Tag::Cost] = st.toInt(6);
+        r.tags[Tag::Year] = st.toInt(7);
+        r.tags[Tag::Availability] = st.toInt(8);
+        r.tags[Stat::DefFront] = st.toInt(10);
+        r.tags[Stat::DefRear] = st.toInt(11);
+        for (int i = 0; i < 3; ++i) {
+            r.tags[Stat::AT1 + i] = st.text(12 + i);
+            r.tags[Stat::AI1 + i] = st.text(15 + i);
+        }
+        r.tags[Stat::SAList] = st.text(18);
+        r.tags[Stat::Speed] = st.text(9);
+        out.rows.append(std::move(r));
     }
     return out;
-}
-
-QList<FigureRow> figureRows(const QList<FigureChoice> &figures) {
-    QList<FigureRow> rows;
-    rows.reserve(figures.size());
-    for (const FigureChoice &f : figures) {
-        FigureRow r;
-        r.text = f.name;
-        r.tags = {f.figureId, -1,         f.armyId, f.setId, f.typeId,       QVariant(), f.setBase, QVariant(),
-                  QVariant(), f.setCount, f.cost,   f.year,  f.availability, f.defFront, f.defRear, f.ai1,
-                  f.ai2,      f.ai3,      f.at1,    f.at2,   f.at3,          f.saList,   f.speed};
-        rows.append(std::move(r));
-    }
-    return rows;
 }
 
 FigureChoice figureFromRow(const FigureRow &r) {
     FigureChoice f;
     f.name = r.text;
-    f.figureId = r.tag(0).toLongLong();
-    f.armyId = r.tag(2).toLongLong();
-    f.setId = r.tag(3).toLongLong();
-    f.typeId = r.tag(4).toLongLong();
-    f.setBase = r.tag(6).toInt();
-    f.setCount = r.tag(9).toInt();
-    f.cost = r.tag(10).toInt();
-    f.year = r.tag(11).toInt();
-    f.availability = r.tag(12).toInt();
-    f.defFront = r.tag(13).toInt();
-    f.defRear = r.tag(14).toInt();
-    f.ai1 = r.tag(15).toString();
-    f.ai2 = r.tag(16).toString();
-    f.ai3 = r.tag(17).toString();
-    f.at1 = r.tag(18).toString();
-    f.at2 = r.tag(19).toString();
-    f.at3 = r.tag(20).toString();
-    f.saList = r.tag(21).toString();
-    f.speed = r.tag(22).toString();
+    f.figureId = r.tag(Tag::FigureId).toLongLong();
+    f.armyId = r.tag(Tag::ArmyId).toLongLong();
+    f.setId = r.tag(Tag::SetId).toLongLong();
+    f.typeId = r.tag(Tag::TypeId).toLongLong();
+    f.setBase = r.tag(Tag::Number).toInt();
+    f.setCount = r.tag(Tag::SetCount).toInt();
+    f.cost = r.tag(Tag::Cost).toInt();
+    f.year = r.tag(Tag::Year).toInt();
+    f.availability = r.tag(Tag::Availability).toInt();
+    f.defFront = r.tag(Stat::DefFront).toInt();
+    f.defRear = r.tag(Stat::DefRear).toInt();
+    f.ai1 = r.tag(Stat::AI1).toString();
+    f.ai2 = r.tag(Stat::AI2).toString();
+    f.ai3 = r.tag(Stat::AI3).toString();
+    f.at1 = r.tag(Stat::AT1).toString();
+    f.at2 = r.tag(Stat::AT2).toString();
+    f.at3 = r.tag(Stat::AT3).toString();
+    f.saList = r.tag(Stat::SAList).toString();
+    f.speed = r.tag(Stat::Speed).toString();
     return f;
 }
 

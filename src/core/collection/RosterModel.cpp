@@ -8,8 +8,6 @@
 #include <QHash>
 #include <QImage>
 
-#include <algorithm>
-
 namespace zorv::collection {
 
 namespace {
@@ -36,7 +34,7 @@ private:
 
 } // namespace
 
-RosterModel::RosterModel(QObject *parent) : QAbstractTableModel(parent) {}
+RosterModel::RosterModel(QObject *parent) : RowTableModel(parent) {}
 
 QString RosterModel::rarityText(int availability) {
     switch (availability) {
@@ -48,16 +46,12 @@ QString RosterModel::rarityText(int availability) {
 }
 
 void RosterModel::clear() {
-    beginResetModel();
-    m_rows.clear();
     m_ignoreList.clear();
     m_owned.clear();
-    endResetModel();
+    clearRows();
 }
 
 bool RosterModel::load(store::Database &db) {
-    beginResetModel();
-    m_rows.clear();
     m_ignoreList.clear();
     m_owned.clear();
     store::Statement st = db.prepare(QStringLiteral(
@@ -68,6 +62,7 @@ bool RosterModel::load(store::Database &db) {
     // An army's logo strings are the same on all its units: keep one copy per army.
     QHash<qint64, QPair<QString, QString>> logos;
     QStringList figureIds;
+    QList<RosterRow> rows;
     while (st.next()) {
         RosterRow r;
         r.armyShort = decode(st.text(0));
@@ -94,37 +89,31 @@ bool RosterModel::load(store::Database &db) {
             r.setName + QLatin1Char(' ') + QString::number(r.setBase) + QLatin1Char('/') + QString::number(r.setIndex);
         figureIds << QString::number(r.figureId);
         m_owned.insert(r.figureId);
-        m_rows.append(std::move(r));
+        rows.append(std::move(r));
     }
     m_ignoreList = figureIds.join(QLatin1Char(','));
-    sortRows();
-    endResetModel();
+    setRows(std::move(rows));
+    // By the column the user chose last; rows that compare equal keep the query's order.
+    sort(m_sortColumn, m_sortOrder);
     return st.error().ok() && st.isValid();
 }
 
 int RosterModel::rowOfUnit(qint64 rowid) const {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].rowid == rowid)
-            return i;
-    return -1;
+    return findRow([rowid](const RosterRow &r) { return r.rowid == rowid; });
 }
 
 void RosterModel::setPieces(int row, int pieces) {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= rowCount())
         return;
-    m_rows[row].pieces = pieces;
+    rowRef(row).pieces = pieces;
     emit dataChanged(index(row, Count), index(row, Count));
 }
 
 void RosterModel::setRanking(int row, int ranking) {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= rowCount())
         return;
-    m_rows[row].ranking = ranking;
+    rowRef(row).ranking = ranking;
     emit dataChanged(index(row, Rank), index(row, Rank));
-}
-
-int RosterModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int RosterModel::columnCount(const QModelIndex &parent) const {
@@ -132,14 +121,15 @@ int RosterModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant RosterModel::cellTag(const RosterRow &r, int column) const {
+    namespace Tag = tags::Roster;
     switch (column) {
-    case 0: return r.rowid;
-    case 1: return r.setIndex;
-    case 2: return r.setBase;
-    case 8: return r.armyLong;
-    case 9: return rarityText(r.availability);
-    case 11: return r.setNumber;
-    case 17: return r.figureId;
+    case Tag::UnitId: return r.rowid;
+    case Tag::SetIndex: return r.setIndex;
+    case Tag::SetBase: return r.setBase;
+    case Tag::ArmyName: return r.armyLong;
+    case Tag::Rarity: return rarityText(r.availability);
+    case Tag::SetNumber: return r.setNumber;
+    case Tag::FigureId: return r.figureId;
     default: return {};
     }
 }
@@ -147,7 +137,7 @@ QVariant RosterModel::cellTag(const RosterRow &r, int column) const {
 QVariant RosterModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const RosterRow &r = m_rows[index.row()];
+    const RosterRow &r = rowAt(index.row());
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case Country: return r.armyShort;
@@ -177,7 +167,7 @@ QVariant RosterModel::data(const QModelIndex &index, int role) const {
 
 QVariant RosterModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return RowTableModel::headerData(section, orientation, role);
     static const char *const headings[] = {"Country", "Unit Name", "Set Information", "Cost", "Year", "Count", "Rank"};
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromLatin1(headings[section])) : QVariant();
 }
@@ -201,37 +191,12 @@ bool RosterModel::lessThan(const RosterRow &a, const RosterRow &b, int column) {
     }
 }
 
-void RosterModel::sortRows() {
-    const int column = m_sortColumn;
-    // Stable, so rows that compare equal keep the roster query's order.
-    if (m_sortOrder == Qt::AscendingOrder)
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [column](const RosterRow &a, const RosterRow &b) { return lessThan(a, b, column); });
-    else
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [column](const RosterRow &a, const RosterRow &b) { return lessThan(b, a, column); });
-}
-
 void RosterModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= ColumnCount)
         return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QList<qint64> ids;
-    for (const QModelIndex &i : before)
-        ids << m_rows[i.row()].rowid;
     m_sortColumn = column;
     m_sortOrder = order;
-    sortRows();
-    QHash<qint64, int> rowOf;
-    if (!before.isEmpty())
-        for (int i = 0; i < m_rows.size(); ++i)
-            rowOf.insert(m_rows[i].rowid, i);
-    QModelIndexList after;
-    for (int k = 0; k < before.size(); ++k)
-        after << index(rowOf.value(ids[k]), before[k].column());
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    sortRows(order, [column](const RosterRow &a, const RosterRow &b) { return lessThan(a, b, column); });
 }
 
 } // namespace zorv::collection

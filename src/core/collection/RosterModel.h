@@ -1,14 +1,27 @@
 #pragma once
 
 #include "LogoProvider.h"
+#include "common/RowTableModel.h"
 
-#include <QAbstractTableModel>
-#include <QList>
 #include <QSet>
 
 namespace zorv::store {
 class Database;
 }
+
+// The roster's tags, as other windows read them: the cell tags of columns
+// 0..2 and the hidden tags after the visible columns. Row tag n is
+// index(row, 0).data(TagRole + n); the cell tag of column c answers the same
+// for the first three.
+namespace zorv::tags::Roster {
+inline constexpr int UnitId = 0;   // UnitsTable rowid
+inline constexpr int SetIndex = 1; // number of figures in the set
+inline constexpr int SetBase = 2;  // number within the set
+inline constexpr int ArmyName = 8; // decoded ArmyNameLong
+inline constexpr int Rarity = 9;   // "Common", "Uncommon" or "Rare"
+inline constexpr int SetNumber = 11;
+inline constexpr int FigureId = 17; // catalog figure id
+} // namespace zorv::tags::Roster
 
 namespace zorv::collection {
 
@@ -23,10 +36,8 @@ struct RosterRow {
 };
 
 // The collection roster (RoosterList): seven columns, sortable by the rules the
-// roster has always used. Cell tags: column 0 the unit rowid, 1 SetIndex,
-// 2 SetBase; row tags TagRole + n also answer 0, 1, 2 and the hidden tags
-// 8 (army name), 9 (rarity text), 11 (SetNumber), 17 (catalog figure id).
-class RosterModel : public QAbstractTableModel {
+// roster has always used; its tags are tags::Roster.
+class RosterModel : public RowTableModel<RosterRow> {
     Q_OBJECT
 public:
     enum Column { Country, UnitName, SetInformation, Cost, Year, Count, Rank, ColumnCount };
@@ -43,7 +54,7 @@ public:
     // The same ids as a set, for the figure list.
     const QSet<qint64> &ownedFigureIds() const { return m_owned; }
 
-    const RosterRow &unit(int row) const { return m_rows.at(row); }
+    const RosterRow &unit(int row) const { return rowAt(row); }
     int rowOfUnit(qint64 rowid) const;
     // The cells the window changes after writing them to the database.
     void setPieces(int row, int pieces);
@@ -54,7 +65,6 @@ public:
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -66,9 +76,7 @@ public:
 
 private:
     QVariant cellTag(const RosterRow &r, int column) const;
-    void sortRows();
 
-    QList<RosterRow> m_rows;
     QString m_ignoreList;
     QSet<qint64> m_owned;
     LogoProvider m_logos;

@@ -2,14 +2,11 @@
 
 #include "collection/Collection.h"
 #include "common/ListRoles.h"
-#include "common/RowSort.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
 
 #include <QLocale>
-
-#include <algorithm>
 
 namespace zorv::collection {
 
@@ -22,7 +19,7 @@ int compareNoCase(const QString &a, const QString &b) {
 
 } // namespace
 
-ScenarioListModel::ScenarioListModel(QObject *parent) : QAbstractTableModel(parent) {}
+ScenarioListModel::ScenarioListModel(QObject *parent) : RowTableModel(parent) {}
 
 QDate ScenarioListModel::parseDate(const QString &stored) {
     const QString t = stored.trimmed();
@@ -31,8 +28,7 @@ QDate ScenarioListModel::parseDate(const QString &stored) {
 }
 
 bool ScenarioListModel::load(store::Database &db) {
-    beginResetModel();
-    m_rows.clear();
+    QList<Row> rows;
     store::Statement st = db.prepare(QStringLiteral("SELECT OpName, Year, ScenarioDate, Creator, rowid, AxisSetup, "
                                                     "AlliedSetup FROM ScenarioTable ORDER BY ScenarioDate"));
     while (st.next()) {
@@ -44,30 +40,28 @@ bool ScenarioListModel::load(store::Database &db) {
         r.rowid = st.integer(4);
         r.axisSetup = st.toInt(5);
         r.alliedSetup = st.toInt(6);
-        m_rows.append(r);
+        rows.append(r);
     }
-    endResetModel();
+    setRows(std::move(rows));
     return st.isValid() && st.error().ok();
 }
 
 bool ScenarioListModel::canGenerateBattleSet(int row) const {
-    return row >= 0 && row < m_rows.size() && (m_rows[row].axisSetup < 2 || m_rows[row].alliedSetup < 2);
+    return row >= 0 && row < rowCount() && (rowAt(row).axisSetup < 2 || rowAt(row).alliedSetup < 2);
 }
 
-int ScenarioListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
 int ScenarioListModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant ScenarioListModel::cellTag(const Row &r, int column) const {
+    namespace Tag = tags::ScenarioList;
     switch (column) {
-    case 0: return QString::number(r.rowid);
-    case 1: return r.axisSetup < 2 || r.alliedSetup < 2 ? QVariant(1) : QVariant();
-    case 2: return r.axisSetup;
-    case 3: return r.alliedSetup;
-    case 4: return r.date;
+    case Tag::ScenarioId: return QString::number(r.rowid);
+    case Tag::CanGenerate: return r.axisSetup < 2 || r.alliedSetup < 2 ? QVariant(1) : QVariant();
+    case Tag::AxisSetup: return r.axisSetup;
+    case Tag::AlliedSetup: return r.alliedSetup;
+    case Tag::Date: return r.date;
     }
     return {};
 }
@@ -75,7 +69,7 @@ QVariant ScenarioListModel::cellTag(const Row &r, int column) const {
 QVariant ScenarioListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row &r = m_rows[index.row()];
+    const Row &r = rowAt(index.row());
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case ScenarioName: return r.name;
@@ -94,7 +88,7 @@ QVariant ScenarioListModel::data(const QModelIndex &index, int role) const {
 
 QVariant ScenarioListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return RowTableModel::headerData(section, orientation, role);
     static const char *const headings[] = {"Scenario Name", "Year", "Date", "Created By"};
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromLatin1(headings[section])) : QVariant();
 }
@@ -110,21 +104,8 @@ bool ScenarioListModel::lessThan(const Row &a, const Row &b, int column) {
 }
 
 void ScenarioListModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= ColumnCount)
-        return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QList<qint64> ids;
-    for (const QModelIndex &i : before)
-        ids << m_rows[i.row()].rowid;
-    const QList<int> rows = stableSortRows(
-        m_rows, order, [column](const Row &a, const Row &b) { return lessThan(a, b, column); },
-        [](const Row &r) { return r.rowid; }, ids);
-    QModelIndexList after;
-    for (int k = 0; k < before.size(); ++k)
-        after << index(rows[k], before[k].column());
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (column >= 0 && column < ColumnCount)
+        sortRows(order, [column](const Row &a, const Row &b) { return lessThan(a, b, column); });
 }
 
 } // namespace zorv::collection

@@ -1,12 +1,9 @@
 #include "SetListModel.h"
 
 #include "common/ListRoles.h"
-#include "common/RowSort.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
-
-#include <algorithm>
 
 namespace zorv::collection {
 
@@ -23,26 +20,22 @@ int compareTexts(const QString &a, const QString &b) {
 
 } // namespace
 
-SetListModel::SetListModel(Kind kind, QObject *parent) : QAbstractTableModel(parent), m_kind(kind) {}
+SetListModel::SetListModel(Kind kind, QObject *parent) : RowTableModel(parent), m_kind(kind) {}
 
 bool SetListModel::load(store::Database &db) {
-    beginResetModel();
-    m_rows.clear();
     const QString table =
         m_kind == Kind::BattleSets ? QStringLiteral("BattleSetsTable") : QStringLiteral("FormationSetsTable");
     store::Statement st = db.prepare(
         QStringLiteral("SELECT IsAxis, Name, ArmyValue, ArmyYear, rowid FROM %1 ORDER BY isAxis, Name, ArmyValue ")
             .arg(table));
+    QList<Row> rows;
     while (st.next())
-        m_rows.append(
+        rows.append(
             {st.integer(4), st.boolean(0), KelvoPictureStuff::B64ToString(st.text(1)), st.toInt(2), st.toInt(3)});
-    endResetModel();
+    setRows(std::move(rows));
     return st.isValid() && st.error().ok();
 }
 
-int SetListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
 int SetListModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
@@ -50,7 +43,7 @@ int SetListModel::columnCount(const QModelIndex &parent) const {
 QVariant SetListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row &r = m_rows[index.row()];
+    const Row &r = rowAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -63,14 +56,14 @@ QVariant SetListModel::data(const QModelIndex &index, int role) const {
     case Qt::TextAlignmentRole:
         return index.column() >= Value ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     case CellTagRole:
-    case TagRole: return index.column() == 0 ? QVariant(QString::number(r.rowid)) : QVariant();
+    case TagRole + tags::BattleSetList::SetId: return index.column() == 0 ? QVariant(QString::number(r.rowid)) : QVariant();
     default: return {};
     }
 }
 
 QVariant SetListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return RowTableModel::headerData(section, orientation, role);
     switch (section) {
     case Side: return QStringLiteral("Axis/Allies");
     case Name:
@@ -92,21 +85,8 @@ bool SetListModel::lessThan(const Row &a, const Row &b, int column) {
 }
 
 void SetListModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= ColumnCount)
-        return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QList<qint64> ids;
-    for (const QModelIndex &i : before)
-        ids << m_rows[i.row()].rowid;
-    const QList<int> rows = stableSortRows(
-        m_rows, order, [column](const Row &a, const Row &b) { return lessThan(a, b, column); },
-        [](const Row &r) { return r.rowid; }, ids);
-    QModelIndexList after;
-    for (int k = 0; k < before.size(); ++k)
-        after << index(rows[k], before[k].column());
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (column >= 0 && column < ColumnCount)
+        sortRows(order, [column](const Row &a, const Row &b) { return lessThan(a, b, column); });
 }
 
 } // namespace zorv::collection

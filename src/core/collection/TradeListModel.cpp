@@ -5,15 +5,12 @@
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
 
-#include <algorithm>
-
 namespace zorv::collection {
 
-TradeListModel::TradeListModel(QObject *parent) : QAbstractTableModel(parent) {}
+TradeListModel::TradeListModel(QObject *parent) : RowTableModel(parent) {}
 
 void TradeListModel::load(store::Database &player, store::Database &catalog) {
-    beginResetModel();
-    m_rows.clear();
+    QList<Row> rows;
     store::Statement entries =
         player.prepare(QStringLiteral("SELECT FigureID, Selling, Amount FROM TradingTable ORDER BY rowid"));
     store::Statement fig = catalog.prepare(QStringLiteral(
@@ -34,24 +31,20 @@ void TradeListModel::load(store::Database &player, store::Database &catalog) {
         r.armyMask = fig.text(3);
         if (fig.next())
             continue; // exactly one catalog row or nothing
-        m_rows.append(std::move(r));
+        rows.append(std::move(r));
     }
-    endResetModel();
+    setRows(std::move(rows));
 }
 
 void TradeListModel::setAmount(int row, int amount) {
-    m_rows[row].amount = amount;
+    if (row < 0 || row >= rowCount())
+        return;
+    rowRef(row).amount = amount;
     emit dataChanged(index(row, Count), index(row, Count));
 }
 
 void TradeListModel::removeEntry(int row) {
-    beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
-}
-
-int TradeListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    removeRowAt(row);
 }
 int TradeListModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : ColumnCount;
@@ -60,9 +53,9 @@ int TradeListModel::columnCount(const QModelIndex &parent) const {
 QVariant TradeListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const Row &r = m_rows.at(index.row());
+    const Row &r = rowAt(index.row());
     if (role >= TagRole && role < TagRole + 100)
-        return role == TagRole ? QVariant(r.figureId) : QVariant();
+        return role == TagRole + tags::TradeList::FigureId ? QVariant(r.figureId) : QVariant();
     switch (index.column()) {
     case Name:
         if (role == Qt::DisplayRole)
@@ -91,18 +84,19 @@ QVariant TradeListModel::data(const QModelIndex &index, int role) const {
 bool TradeListModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || index.column() != IHave || role != Qt::CheckStateRole)
         return false;
-    Row &r = m_rows[index.row()];
+    Row &r = rowRef(index.row());
     const bool selling = value.toInt() == Qt::Checked;
     if (r.selling == selling)
         return true;
+    if (m_writeSelling && !m_writeSelling(r.figureId, selling))
+        return false;
     r.selling = selling;
     emit dataChanged(index, index, {Qt::CheckStateRole});
-    emit sellingToggled(r.figureId, selling);
     return true;
 }
 
 Qt::ItemFlags TradeListModel::flags(const QModelIndex &index) const {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    Qt::ItemFlags f = RowTableModel::flags(index);
     if (index.isValid() && index.column() == IHave)
         f |= Qt::ItemIsUserCheckable;
     return f;
@@ -129,25 +123,8 @@ bool TradeListModel::lessThan(const Row &a, const Row &b, int column) {
 }
 
 void TradeListModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= ColumnCount)
-        return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QList<qint64> ids;
-    for (const QModelIndex &i : before)
-        ids << m_rows.at(i.row()).figureId;
-    std::stable_sort(m_rows.begin(), m_rows.end(), [column, order](const Row &a, const Row &b) {
-        return order == Qt::AscendingOrder ? lessThan(a, b, column) : lessThan(b, a, column);
-    });
-    QModelIndexList after;
-    for (int i = 0; i < before.size(); ++i) {
-        int row = 0;
-        while (row < m_rows.size() && m_rows.at(row).figureId != ids.at(i))
-            ++row;
-        after << index(row, before.at(i).column());
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (column >= 0 && column < ColumnCount)
+        sortRows(order, [column](const Row &a, const Row &b) { return lessThan(a, b, column); });
 }
 
 } // namespace zorv::collection

@@ -9,6 +9,18 @@ namespace zorv::store {
 class Database;
 }
 
+// The unit information page's list of special abilities (SAList).
+namespace zorv::tags::UnitSAList {
+inline constexpr int SAId = 0; // SATable rowid
+inline constexpr int Text = 1; // decoded description
+} // namespace zorv::tags::UnitSAList
+
+// The names offered for a new special ability (SANameCombo): each item's tag
+// is the description stored with that name.
+namespace zorv::tags::SANameCombo {
+inline constexpr int Text = 0;
+}
+
 namespace zorv::collection {
 
 // The player's own stats of a unit (one UnitStatsTable row).

@@ -10,15 +10,26 @@
 
 namespace zorv {
 
+namespace Tag = tags::FigureList;
+
 FigureListModel::FigureListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void FigureListModel::setCatalog(store::Database *catalog) {
+    mCatalog = catalog;
+    mArmies.clear();
+    readArmies(mRows);
+}
 
 void FigureListModel::setRows(QList<FigureRow> rows) {
     beginResetModel();
     mRows = std::move(rows);
+    mArmies.clear();
+    readArmies(mRows);
     endResetModel();
 }
 
 void FigureListModel::appendRow(const FigureRow &row) {
+    readArmies({row});
     const int at = int(mRows.size());
     beginInsertRows({}, at, at);
     mRows.append(row);
@@ -29,38 +40,59 @@ void FigureListModel::clear() {
     setRows({});
 }
 
+void FigureListModel::readArmies(const QList<FigureRow> &rows) {
+    if (!mCatalog || !mCatalog->isOpen())
+        return;
+    store::Statement st;
+    bool prepared = false;
+    for (const FigureRow &r : rows) {
+        const qint64 armyId = r.tag(Tag::ArmyId).toLongLong();
+        if (mArmies.contains(armyId))
+            continue;
+        if (!prepared) {
+            st = mCatalog->prepare(
+                QStringLiteral("SELECT ArmyName, IsAxis, ArmyPicture, ArmyPicMask FROM ArmyTable WHERE rowid=?1"));
+            prepared = true;
+        }
+        st.reset();
+        st.bind(1, armyId);
+        std::optional<Army> army;
+        if (st.next())
+            army = Army{KelvoPictureStuff::B64ToString(st.text(0)), st.boolean(1), st.text(2), st.text(3), {}};
+        mArmies.insert(armyId, army);
+    }
+}
+
+QImage FigureListModel::logoOf(qint64 armyId, Army &army) {
+    if (!army.logo.isNull())
+        return army.logo;
+    army.logo = mCache ? mCache->GetLargePicture(int(armyId)) : QImage();
+    if (army.logo.isNull()) {
+        army.logo = KelvoPictureStuff::MakeMediumPictFromString(army.picture, army.mask);
+        if (mCache)
+            mCache->AddLargePicture(int(armyId), army.logo);
+    }
+    // The strings are not needed once the logo is made.
+    army.picture.clear();
+    army.mask.clear();
+    return army.logo;
+}
+
 void FigureListModel::FinalizeRowLoader(int row) {
     if (row < 0 || row >= mRows.size() || !mRows.at(row).needsFinishing())
         return;
     FigureRow &r = mRows[row];
-    const int armyId = r.tag(FigureRow::ArmyIdTag).toInt();
-    const QImage cached = mCache ? mCache->GetLargePicture(armyId) : QImage();
-    if (mCatalog && mCatalog->isOpen()) {
-        // The army id is a number of our own, so it is written into the statement.
-        const QString id = QString::number(armyId);
-        if (!cached.isNull()) {
-            store::Statement q = mCatalog->prepare("SELECT ArmyName, IsAxis  FROM ArmyTable WHERE rowid=" + id);
-            if (q.next()) {
-                r.setTag(FigureRow::ArmyNameTag, KelvoPictureStuff::B64ToString(q.text(0)));
-                r.setTag(FigureRow::IsAxisTag, q.boolean(1));
-                r.setTag(FigureRow::LogoTag, cached);
-                r.picture = cached;
-            }
-        } else {
-            store::Statement q =
-                mCatalog->prepare("SELECT ArmyName, IsAxis, ArmyPicture, ArmyPicMask FROM ArmyTable WHERE rowid=" + id);
-            if (q.next()) {
-                r.setTag(FigureRow::ArmyNameTag, KelvoPictureStuff::B64ToString(q.text(0)));
-                r.setTag(FigureRow::IsAxisTag, q.boolean(1));
-                const QImage logo = KelvoPictureStuff::MakeMediumPictFromString(q.text(2), q.text(3));
-                r.setTag(FigureRow::LogoTag, logo);
-                r.picture = logo;
-                if (mCache)
-                    mCache->AddLargePicture(armyId, logo);
-            }
-        }
+    const qint64 armyId = r.tag(Tag::ArmyId).toLongLong();
+    const auto found = mArmies.find(armyId);
+    if (found != mArmies.end() && found->has_value()) {
+        Army &army = **found;
+        r.setTag(Tag::ArmyName, army.name);
+        r.setTag(Tag::IsAxis, army.isAxis);
+        const QImage logo = logoOf(armyId, army);
+        r.setTag(Tag::Logo, logo);
+        r.picture = logo;
     }
-    r.setTag(FigureRow::FinishedTag, 1);
+    r.setTag(Tag::Finished, 1);
     const QModelIndex i = index(row, 0);
     emit dataChanged(i, i);
 }
@@ -97,6 +129,8 @@ bool FigureListModel::setData(const QModelIndex &index, const QVariant &value, i
         r.setTag(role - TagRole, value);
     else
         return false;
+    if (role == TagRole + Tag::ArmyId)
+        readArmies({r});
     emit dataChanged(index, index, {role});
     return true;
 }
@@ -127,7 +161,7 @@ QMimeData *FigureListModel::mimeData(const QModelIndexList &indexes) const {
     if (mDragType.isEmpty() || indexes.isEmpty() || !indexes.first().isValid())
         return nullptr;
     auto *mime = new QMimeData;
-    const QString id = mRows.at(indexes.first().row()).tag(FigureRow::FigureIdTag).toString();
+    const QString id = mRows.at(indexes.first().row()).tag(Tag::FigureId).toString();
     mime->setData(mDragType, id.toUtf8());
     return mime;
 }
@@ -135,12 +169,12 @@ QMimeData *FigureListModel::mimeData(const QModelIndexList &indexes) const {
 // What a screen reader says after the figure name: the same values the row shows.
 QString FigureListModel::description(const FigureRow &r) const {
     QStringList parts;
-    parts << r.tag(FigureRow::NumberTag).toString() + "/" + r.tag(FigureRow::SetCountTag).toString();
-    const QString army = r.tag(FigureRow::ArmyNameTag).toString();
+    parts << r.tag(Tag::Number).toString() + "/" + r.tag(Tag::SetCount).toString();
+    const QString army = r.tag(Tag::ArmyName).toString();
     if (!army.isEmpty())
         parts << army;
-    parts << "Cost: " + r.tag(FigureRow::CostTag).toString();
-    parts << r.tag(FigureRow::YearTag).toString();
+    parts << "Cost: " + r.tag(Tag::Cost).toString();
+    parts << r.tag(Tag::Year).toString();
     return parts.join(", ");
 }
 

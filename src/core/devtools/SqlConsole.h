@@ -8,6 +8,11 @@ namespace zorv::store {
 class Database;
 }
 
+// The browser's statement history (SQLPop): each row's tag is the whole statement.
+namespace zorv::tags::SqlHistory {
+inline constexpr int Statement = 0;
+}
+
 // Running SQL typed by a developer on an open connection, for the database
 // browser. What is typed is what runs: this is a developer's tool, reachable
 // only when the developer menu items are on.

@@ -165,7 +165,7 @@ void BrowserWindow::setStatus(const QString &text, const QColor &colour) {
 void BrowserWindow::GoButton_Action() {
     const QString text = SqlField->text();
     SQLPop->addItem(text.left(HistoryTextLength));
-    SQLPop->setItemData(SQLPop->count() - 1, text, zorv::TagRole);
+    SQLPop->setItemData(SQLPop->count() - 1, text, zorv::TagRole + zorv::tags::SqlHistory::Statement);
     RunSqlQuery();
 }
 
@@ -187,7 +187,7 @@ void BrowserWindow::RunSqlQuery() {
 
 void BrowserWindow::SQLPop_Change(int index) {
     if (index >= 0)
-        SqlField->setText(SQLPop->itemData(index, zorv::TagRole).toString());
+        SqlField->setText(SQLPop->itemData(index, zorv::TagRole + zorv::tags::SqlHistory::Statement).toString());
 }
 
 void BrowserWindow::TabPanel1_Change(int page) {

@@ -11,6 +11,8 @@ namespace zorv::gui {
 
 namespace {
 
+namespace Tag = tags::FigureList;
+
 QFont rowFont(bool bold) {
     QFont f(QStringLiteral("Courier"));
     f.setStyleHint(QFont::TypeWriter);
@@ -31,7 +33,7 @@ FigureRowDelegate::FigureRowDelegate(FigureList *list)
 void FigureRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
     if (!index.isValid() || index.column() != 0)
         return;
-    if (tag(index, FigureRow::FinishedTag).toInt() == -1)
+    if (tag(index, Tag::Finished).toInt() == -1)
         mList->FinalizeRowLoader(index.row());
 
     const QRect cell = option.rect;
@@ -57,14 +59,13 @@ void FigureRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->drawText((cell.width() + 48) / 2 - boldMetrics.horizontalAdvance(name) / 2, 10, name);
 
     painter->setFont(plain);
-    painter->drawText(
-        54, 24, tag(index, FigureRow::NumberTag).toString() + "/" + tag(index, FigureRow::SetCountTag).toString());
-    painter->drawText(54, 38, tag(index, FigureRow::ArmyNameTag).toString());
+    painter->drawText(54, 24, tag(index, Tag::Number).toString() + "/" + tag(index, Tag::SetCount).toString());
+    painter->drawText(54, 38, tag(index, Tag::ArmyName).toString());
 
     painter->setFont(bold);
-    const QString cost = "Cost: " + tag(index, FigureRow::CostTag).toString();
+    const QString cost = "Cost: " + tag(index, Tag::Cost).toString();
     painter->drawText(cell.width() - 5 - boldMetrics.horizontalAdvance(cost), 24, cost);
-    const QString year = tag(index, FigureRow::YearTag).toString();
+    const QString year = tag(index, Tag::Year).toString();
     painter->drawText(cell.width() - 5 - boldMetrics.horizontalAdvance(year), 38, year);
 
     if (option.state & QStyle::State_HasFocus) {
