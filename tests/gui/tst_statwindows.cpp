@@ -4,7 +4,7 @@
 #include "ScriptedInteraction.h"
 #include "cards/InspectorRegistry.h"
 #include "collection/Collection.h"
-#include "collection/FigListModel.h"
+#include "collection/FigListRows.h"
 #include "collection/StatShowWindow.h"
 
 #include <QLabel>
@@ -33,9 +33,9 @@ private slots:
     void initTestCase() {
         QVERIFY(m_catalog.open(fixture::makeCatalog(QDir(m_dir.path()))));
         QVERIFY(m_db.open(fixture::makePlayer(QDir(m_dir.path()), "p.pdb", "1.0.12")));
-        collection::FigListModel figs;
-        figs.load(m_catalog, 1);
-        m_unit = collection::Collection::AddOneUnit(m_db, m_catalog, figs.figure(1), 1, 3); // Pike Tank
+        m_unit = collection::Collection::AddOneUnit(
+            m_db, m_catalog, collection::figureFromRow(collection::readFigList(m_catalog, 1, {}).rows.at(1)), 1,
+            3); // Pike Tank
         m_db.execute(QString("INSERT INTO UnitStatsTable (FigureID, Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, "
                              "AT3, SACount, ROZWarZones) VALUES (%1, '9', 1, 2, '', '', '', '', '', '7', 1, 'East')")
                          .arg(m_unit));
