@@ -1,12 +1,14 @@
 // The application object: start-up, menus, documents, unhandled errors.
 #include "AppFixture.h"
 #include "app/CatalogFiles.h"
+#include "app/PrefsWindow.h"
 #include "app/StartScreen.h"
 #include "app/ZorvApplication.h"
 #include "store/Database.h"
 
 #include <QAction>
 #include <QFile>
+#include <QPointer>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -194,6 +196,25 @@ private slots:
             if (w->objectName() == "GlobalStatShowWindow")
                 w->close();
         QTRY_VERIFY(!app.GlobalInspectList().isOpen(1));
+    }
+
+    // The windows the application opens are one registry: the preferences are
+    // one of a kind, and every window goes with the application.
+    void windowsOfTheApplicationGoWithIt() {
+        AppFixture f;
+        App &app = f.open(true);
+        app.ShowPreferences();
+        app.ShowPreferences();
+        QCOMPARE(app.childWindows().live<PrefsWindow>().size(), 1);
+        app.ShowGlobalInspector(1);
+        app.BrowseCatalog();
+        QList<QPointer<QWidget>> open;
+        for (QWidget *w : app.childWindows().live())
+            open << w;
+        QCOMPARE(open.size(), 3);
+        f.app.reset();
+        for (const QPointer<QWidget> &w : open)
+            QVERIFY(w.isNull());
     }
 
     void userCommentMail() {

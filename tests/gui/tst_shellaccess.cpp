@@ -34,11 +34,11 @@ private slots:
         prefs.show();
         missing = unnamedControls(&prefs);
         QVERIFY2(missing.isEmpty(), qPrintable("preferences: " + missing.join(", ")));
-        GameTurnWindow *tracker = GameTurnWindow::showShared();
+        GameTurnWindow *tracker = GameTurnWindow::showIn(app.childWindows());
         missing = unnamedControls(tracker);
         QVERIFY2(missing.isEmpty(), qPrintable("turn tracker: " + missing.join(", ")));
         tracker->close();
-        BrowserWindow *browser = BrowserWindow::showFor(app.Figures());
+        BrowserWindow *browser = app.childWindows().add(BrowserWindow::showFor(app.Figures()));
         missing = unnamedControls(browser);
         QVERIFY2(missing.isEmpty(), qPrintable("browser: " + missing.join(", ")));
         browser->close();

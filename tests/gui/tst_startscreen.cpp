@@ -138,7 +138,8 @@ private slots:
         auto *button = child<QToolButton>(app.startScreen(), "TurnsButton");
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        GameTurnWindow *tracker = GameTurnWindow::showShared();
+        QCOMPARE(app.childWindows().live<GameTurnWindow>().size(), 1);
+        GameTurnWindow *tracker = app.childWindows().live<GameTurnWindow>().first();
         QVERIFY(tracker->isVisible());
         QTRY_VERIFY(tracker->findChild<QWidget *>("SetupTurnsSheet") &&
                     tracker->findChild<QWidget *>("SetupTurnsSheet")->isVisible());

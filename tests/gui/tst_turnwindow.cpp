@@ -1,4 +1,5 @@
 // The turn tracker window: the set-up sheet, the timer kick, buttons and keys.
+#include "app/ChildWindows.h"
 #include "turns/GameTurnWindow.h"
 #include "turns/PhazeCanvas.h"
 #include "turns/SetupTurnsSheet.h"
@@ -16,6 +17,7 @@ using gui::GameTurnWindow;
 class TestTurnWindow : public QObject {
     Q_OBJECT
 
+    gui::ChildWindows windows; // the tracker's owner, as the application is
     QPointer<GameTurnWindow> w;
 
     QString text(const char *name) const { return w->findChild<QLabel *>(name)->text(); }
@@ -25,7 +27,7 @@ class TestTurnWindow : public QObject {
 
     // Opens the window, sets the length on the sheet and waits for the first kick.
     void startGame(int turns) {
-        w = GameTurnWindow::showShared();
+        w = GameTurnWindow::showIn(windows);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         gui::SetupTurnsSheet *sheet = w->DoSetup();
         QVERIFY(sheet);
@@ -44,10 +46,10 @@ private slots:
     void cleanup() { delete w; }
 
     void setupSheet() {
-        w = GameTurnWindow::showShared();
+        w = GameTurnWindow::showIn(windows);
         QCOMPARE(w->objectName(), QString("GameTurnWindow"));
         QCOMPARE(w->windowTitle(), QString("GameTurn Tracker"));
-        QCOMPARE(GameTurnWindow::showShared(), w.data());
+        QCOMPARE(GameTurnWindow::showIn(windows), w.data());
         QVERIFY(!button("PhaseButton")->isEnabled()); // no game yet
 
         gui::SetupTurnsSheet *sheet = w->DoSetup();

@@ -1,6 +1,7 @@
 // The start-up version check against a small HTTP server on 127.0.0.1:
 // the request it sends, how replies are read, and when the window appears.
-#include "app/Version.h"
+#include "Version.h"
+#include "app/ChildWindows.h"
 #include "net/NewVersionAvailWindow.h"
 #include "net/VersionCheckSocket.h"
 #include "net/VersionLookup.h"
@@ -61,21 +62,24 @@ private:
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
-bool windowShown() {
-    NewVersionAvailWindow *w = NewVersionAvailWindow::shared();
-    return w && w->isVisible();
-}
-
 } // namespace
 
 class TestVersionCheck : public QObject {
     Q_OBJECT
 
+    // The owner of the new version window, as the application is.
+    gui::ChildWindows m_windows;
+
+    bool windowShown() const {
+        const QList<NewVersionAvailWindow *> open = m_windows.live<NewVersionAvailWindow>();
+        return !open.isEmpty() && open.first()->isVisible();
+    }
+
 private slots:
     void initTestCase() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
 
     void cleanup() {
-        delete NewVersionAvailWindow::shared();
+        m_windows.deleteAll();
         WebSite::setBaseUrl({});
     }
 
@@ -141,7 +145,7 @@ private slots:
         WebSite::setBaseUrl(server.url());
         ScriptedInteraction ui;
 
-        QPointer<net::VersionCheckSocket> socket = gui::StartVersionLookup(true, ui);
+        QPointer<net::VersionCheckSocket> socket = gui::StartVersionLookup(true, ui, m_windows);
         QVERIFY(socket);
         QSignalSpy finished(socket.data(), &net::VersionCheckSocket::finished);
         QVERIFY(finished.wait(5000));
@@ -181,7 +185,7 @@ private slots:
             port = probe.serverPort();
         }
         WebSite::setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        QPointer<net::VersionCheckSocket> socket = gui::StartVersionLookup(true, ui);
+        QPointer<net::VersionCheckSocket> socket = gui::StartVersionLookup(true, ui, m_windows);
         QSignalSpy refused(socket.data(), &net::VersionCheckSocket::finished);
         QVERIFY(refused.wait(5000));
         QCOMPARE(refused.first().first().toInt(), 0);
@@ -208,7 +212,7 @@ private slots:
         server.body = "99999";
         WebSite::setBaseUrl(server.url());
         ScriptedInteraction ui;
-        QCOMPARE(gui::StartVersionLookup(false, ui), nullptr);
+        QCOMPARE(gui::StartVersionLookup(false, ui, m_windows), nullptr);
         QCOMPARE(net::StartVersionLookup(false), nullptr);
         QTest::qWait(300);
         QVERIFY(server.requestLines.isEmpty());
@@ -218,12 +222,12 @@ private slots:
     void windowButtons() {
         WebSite::setBaseUrl(QUrl("http://127.0.0.1:9"));
         ScriptedInteraction ui;
-        QPointer<NewVersionAvailWindow> w = NewVersionAvailWindow::showShared(ui);
+        QPointer<NewVersionAvailWindow> w = NewVersionAvailWindow::showIn(m_windows, ui);
         QCOMPARE(w->objectName(), QString("NewVersionAvailWindow"));
         QCOMPARE(w->windowTitle(), QString("New Version Available"));
         QCOMPARE(w->findChild<QLabel *>("StaticText1")->text(), QString("A New version of Zorv Manager is available."));
         QVERIFY(w->findChild<QLabel *>("StaticText2")->text().startsWith("The new version probably has"));
-        QCOMPARE(NewVersionAvailWindow::showShared(ui), w.data()); // one shared window
+        QCOMPARE(NewVersionAvailWindow::showIn(m_windows, ui), w.data()); // one shared window
 
         auto *remind = w->findChild<QPushButton *>("BevelButton1");
         QCOMPARE(remind->text(), QString("Remind me again"));
@@ -231,7 +235,7 @@ private slots:
         QTRY_VERIFY(!w);
         QVERIFY(ui.openedUrls.isEmpty());
 
-        w = NewVersionAvailWindow::showShared(ui);
+        w = NewVersionAvailWindow::showIn(m_windows, ui);
         auto *download = w->findChild<QPushButton *>("BevelButton2");
         QCOMPARE(download->text(), QString("Download Now"));
         download->click();

@@ -43,12 +43,9 @@ StartScreen *App::startScreen() const {
 }
 
 App::~App() {
-    for (const QPointer<QWidget> &w : std::as_const(m_statWindows))
-        delete w.data();
+    m_windows.deleteAll();
     if (m_startScreen)
         delete m_startScreen.data();
-    if (m_prefsWindow)
-        delete m_prefsWindow.data();
 }
 
 bool App::Open(bool developerSwitch) {
@@ -86,7 +83,7 @@ void App::OpenPrefs() {
     if (!mOwnStats)
         mUseROZ = false; // stat card fields need the player's own stats
     // Runs in the background; start-up does not wait for it.
-    SSocket = StartVersionLookup(mAutoCheck, m_interaction, this);
+    SSocket = StartVersionLookup(mAutoCheck, m_interaction, m_windows, this);
 }
 
 void App::Close() {
@@ -123,7 +120,7 @@ void App::SetUseROZ(bool on) {
 void App::ShowGlobalInspector(qint64 figureId) {
     if (QWidget *w = GlobalStatShowWindow::ShowGlobalInspector(m_figures, figureId, {mOwnStats, mUseROZ},
                                                                mGlobalInspectList, m_interaction))
-        m_statWindows.append(w);
+        m_windows.add(w);
 }
 
 void App::StoreLastOpenedFile(const QString &file) {
@@ -186,17 +183,16 @@ void App::PageSetup(QWidget *parent) {
 }
 
 void App::ShowPreferences() {
-    if (!m_prefsWindow)
-        m_prefsWindow = new PrefsWindow(*this);
-    m_prefsWindow->LoadPrefs();
-    m_prefsWindow->show();
-    m_prefsWindow->raise();
-    m_prefsWindow->activateWindow();
+    PrefsWindow *prefs = m_windows.one<PrefsWindow>([this] { return new PrefsWindow(*this); });
+    prefs->LoadPrefs();
+    prefs->show();
+    prefs->raise();
+    prefs->activateWindow();
 }
 
 void App::BrowseCatalog() {
     if (mDebugMenu)
-        BrowserWindow::showFor(m_figures);
+        m_windows.add(BrowserWindow::showFor(m_figures));
 }
 
 void App::ComingSoon(QWidget *parent) {

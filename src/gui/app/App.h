@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChildWindows.h"
 #include "app/KelvoPrefHandler.h"
 #include "cards/InspectorRegistry.h"
 #include "common/ArmyLogoCache.h"
@@ -78,6 +79,11 @@ public:
     void ShowGlobalInspector(qint64 figureId);
     cards::InspectorRegistry &GlobalInspectList() { return mGlobalInspectList; }
 
+    // The windows the application opened itself (catalog stat windows, the
+    // preferences, the turn tracker, browsers on the catalog): deleted when
+    // they close, and with the application at the latest.
+    ChildWindows &childWindows() { return m_windows; }
+
     void LoadFlipSound();
     void PlayFlip();
     void SetPlayFlip(bool on) { mPlayFlip = on; }
@@ -150,16 +156,14 @@ private:
     std::unique_ptr<KelvoPrefHandler> m_prefs;
     ArmyLogoCache m_logoCache;
     cards::InspectorRegistry mGlobalInspectList;
-    // Stat windows opened here; they report to the registries above when they
-    // go, so they must not outlive this object.
-    QList<QPointer<QWidget>> m_statWindows;
     QSoundEffect *m_flipSound = nullptr;
     QStringList m_logStack;
     QPointer<StartScreen> m_startScreen;
-    QPointer<PrefsWindow> m_prefsWindow;
     QPointer<net::VersionCheckSocket> SSocket; // the running version check, if any
     PlayerWindowFactory m_playerWindowFactory;
     mutable QList<PlayerWindowEntry> m_playerWindows;
+    // Last, so its windows go before the catalog and registries they use.
+    ChildWindows m_windows;
 };
 
 } // namespace zorv::gui

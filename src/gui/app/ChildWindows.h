@@ -44,6 +44,13 @@ public:
         return nullptr;
     }
 
+    // The open window of type W, or a new one from make() when there is none:
+    // windows the owner keeps one of (preferences, the turn tracker).
+    template <typename W, typename Make> W *one(Make make) {
+        const QList<W *> open = live<W>();
+        return open.isEmpty() ? add(make()) : open.first();
+    }
+
     int count() const { return int(live().size()); }
 
     // Asks every open window to close; false as soon as one refuses.

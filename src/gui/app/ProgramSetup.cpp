@@ -1,8 +1,8 @@
 #include "ProgramSetup.h"
 
 #include "App.h"
+#include "Version.h"
 #include "ZorvApplication.h"
-#include "app/Version.h"
 #include "collection/PlayerDBWindow.h"
 #include "turns/GameTurnWindow.h"
 #include "widgets/WidgetAccessibility.h"
@@ -14,7 +14,7 @@
 namespace zorv::gui::ProgramSetup {
 
 void wireWindows(App &app) {
-    app.windowOpeners.turnTracker = [] { GameTurnWindow::showShared()->DoSetup(); };
+    app.windowOpeners.turnTracker = [&app] { GameTurnWindow::showIn(app.childWindows())->DoSetup(); };
     app.setPlayerWindowFactory(
         [](App &a, const QString &file) -> QWidget * { return PlayerDBWindow::OpenWindow(a, file); });
 }

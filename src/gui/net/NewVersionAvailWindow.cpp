@@ -1,22 +1,15 @@
 #include "NewVersionAvailWindow.h"
 
+#include "app/ChildWindows.h"
 #include "app/Interaction.h"
 #include "net/WebSite.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zorv::gui {
-
-namespace {
-QPointer<NewVersionAvailWindow> &sharedWindow() {
-    static QPointer<NewVersionAvailWindow> window;
-    return window;
-}
-} // namespace
 
 NewVersionAvailWindow::NewVersionAvailWindow(Interaction &ui, QWidget *parent) : QWidget(parent, Qt::Window), m_ui(ui) {
     setObjectName(QStringLiteral("NewVersionAvailWindow"));
@@ -54,20 +47,12 @@ NewVersionAvailWindow::NewVersionAvailWindow(Interaction &ui, QWidget *parent) :
     setFixedWidth(420);
 }
 
-NewVersionAvailWindow *NewVersionAvailWindow::showShared(Interaction &ui) {
-    QPointer<NewVersionAvailWindow> &window = sharedWindow();
-    if (!window) {
-        window = new NewVersionAvailWindow(ui);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
+NewVersionAvailWindow *NewVersionAvailWindow::showIn(ChildWindows &owner, Interaction &ui) {
+    auto *window = owner.one<NewVersionAvailWindow>([&ui] { return new NewVersionAvailWindow(ui); });
     window->show();
     window->raise();
     window->activateWindow();
     return window;
-}
-
-NewVersionAvailWindow *NewVersionAvailWindow::shared() {
-    return sharedWindow();
 }
 
 // The check simply runs again at the next start.

@@ -7,21 +7,20 @@ class QPushButton;
 
 namespace zorv::gui {
 
+class ChildWindows;
 class Interaction;
 
 // Tells the user that a newer build is on the web site and offers its
-// download page. One window at a time: showShared() raises the open one.
+// download page. One window at a time: showIn() raises the open one.
 class NewVersionAvailWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit NewVersionAvailWindow(Interaction &ui, QWidget *parent = nullptr);
 
-    // Shows the shared window, making it when none is open. It deletes itself
-    // when closed.
-    static NewVersionAvailWindow *showShared(Interaction &ui);
-    // The open shared window, or nullptr.
-    static NewVersionAvailWindow *shared();
+    // Shows the owner's window, making it when none is open. It is deleted
+    // when closed, or with its owner.
+    static NewVersionAvailWindow *showIn(ChildWindows &owner, Interaction &ui);
 
 private:
     void BevelButton1_Action();

@@ -5,11 +5,11 @@
 
 namespace zorv::gui {
 
-net::VersionCheckSocket *StartVersionLookup(bool autoCheck, Interaction &ui, QObject *parent) {
+net::VersionCheckSocket *StartVersionLookup(bool autoCheck, Interaction &ui, ChildWindows &owner, QObject *parent) {
     net::VersionCheckSocket *socket = net::StartVersionLookup(autoCheck, parent);
     if (socket)
         QObject::connect(socket, &net::VersionCheckSocket::VersionInfoReady, socket,
-                         [&ui](int) { NewVersionAvailWindow::showShared(ui); });
+                         [&ui, &owner](int) { NewVersionAvailWindow::showIn(owner, ui); });
     return socket;
 }
 

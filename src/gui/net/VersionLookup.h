@@ -8,12 +8,15 @@ class VersionCheckSocket;
 
 namespace zorv::gui {
 
+class ChildWindows;
 class Interaction;
 
 // The start-up version check with its window: when autoCheck is on, sends the
 // request and shows NewVersionAvailWindow if the site announces a newer build.
-// Returns the running socket (it deletes itself when done; keep it in a
-// QPointer), or nullptr when autoCheck is off and nothing was sent.
-net::VersionCheckSocket *StartVersionLookup(bool autoCheck, Interaction &ui, QObject *parent = nullptr);
+// The window is kept by owner. Returns the running socket (it deletes itself
+// when done; keep it in a QPointer), or nullptr when autoCheck is off and
+// nothing was sent.
+net::VersionCheckSocket *StartVersionLookup(bool autoCheck, Interaction &ui, ChildWindows &owner,
+                                            QObject *parent = nullptr);
 
 } // namespace zorv::gui

@@ -3,6 +3,7 @@
 #include "PhazeCanvas.h"
 #include "SetupTurnsSheet.h"
 #include "TurnArtwork.h"
+#include "app/ChildWindows.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,11 +15,6 @@
 namespace zorv::gui {
 
 namespace {
-
-QPointer<GameTurnWindow> &sharedWindow() {
-    static QPointer<GameTurnWindow> window;
-    return window;
-}
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, int pointSize = 0, bool bold = false) {
     auto *l = new QLabel(text, parent);
@@ -109,20 +105,12 @@ GameTurnWindow::GameTurnWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     mCanvas->setFocus();
 }
 
-GameTurnWindow *GameTurnWindow::showShared() {
-    QPointer<GameTurnWindow> &window = sharedWindow();
-    if (!window) {
-        window = new GameTurnWindow;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
+GameTurnWindow *GameTurnWindow::showIn(ChildWindows &owner) {
+    auto *window = owner.one<GameTurnWindow>([] { return new GameTurnWindow; });
     window->show();
     window->raise();
     window->activateWindow();
     return window;
-}
-
-GameTurnWindow *GameTurnWindow::shared() {
-    return sharedWindow();
 }
 
 SetupTurnsSheet *GameTurnWindow::DoSetup() {

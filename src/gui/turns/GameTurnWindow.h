@@ -11,6 +11,7 @@ class QTimer;
 
 namespace zorv::gui {
 
+class ChildWindows;
 class PhazeCanvas;
 class SetupTurnsSheet;
 
@@ -26,10 +27,9 @@ public:
 
     explicit GameTurnWindow(QWidget *parent = nullptr);
 
-    // Shows the one tracker window, making it when none is open (it deletes
-    // itself when closed), and returns it.
-    static GameTurnWindow *showShared();
-    static GameTurnWindow *shared();
+    // Shows the owner's tracker window, making it when none is open (it is
+    // deleted when closed, or with its owner), and returns it.
+    static GameTurnWindow *showIn(ChildWindows &owner);
 
     // Asks for the game's length on a window-modal sheet; "Done" starts the
     // game. Returns the sheet (the open one if it is already showing).
