@@ -9,6 +9,7 @@
 #include "store/Database.h"
 #include "store/Statement.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -112,6 +113,32 @@ private slots:
         store::Statement count = db.prepare("SELECT count(*) FROM TypeTable");
         QVERIFY(count.next());
         QCOMPARE(count.integer(0), 0);
+    }
+
+    // Restoring renames the backup's copy over the catalog; when the copy
+    // cannot be made the catalog stays, connected, as it was.
+    void restoreReplacesTheCatalogOrLeavesIt() {
+        QTemporaryDir dir;
+        const QString data = dir.path();
+        const QString catalog = CatalogFiles::catalogPath(data);
+        store::Database db;
+        QCOMPARE(CatalogFiles::openOrCreate(db, data), CatalogFiles::OpenResult::Created);
+        db.close();
+        QVERIFY(QFile::copy(catalog, CatalogFiles::backupPath(data)));
+        QCOMPARE(CatalogFiles::openOrCreate(db, data), CatalogFiles::OpenResult::Opened);
+        QCOMPARE(db.execute("INSERT INTO TypeTable (TypeName) VALUES ('edited')"), 0);
+        auto types = [&db] {
+            store::Statement count = db.prepare("SELECT count(*) FROM TypeTable");
+            return count.next() ? count.integer(0) : -1;
+        };
+        // A folder stands where the copy would go.
+        QVERIFY(QDir().mkpath(catalog + ".restore/inside"));
+        QVERIFY(CatalogFiles::restoreFromBackup(db, data));
+        QCOMPARE(types(), 1);
+        QVERIFY(QDir(catalog + ".restore").removeRecursively());
+        QVERIFY(CatalogFiles::restoreFromBackup(db, data));
+        QCOMPARE(types(), 0);
+        QVERIFY(!QFile::exists(catalog + ".restore"));
     }
 
     void unreadableCatalogFailsToOpen() {

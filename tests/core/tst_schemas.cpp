@@ -92,18 +92,52 @@ private slots:
         old.write("an older file that must be replaced");
         old.close();
         QVERIFY(PlayerSchema::DoNewPlayerDataBase(file));
+        // The statements as stored (sqlite_master drops what follows the closing
+        // parenthesis), written out here so that a wrong statement cannot pass.
+        const QStringList expected = {
+            "CREATE TABLE UnitsTable (\rFigureID Integer,\rIsAxis Boolean,\rName VarChar,\rCost Integer,\rYear "
+            "Integer,\rPieces Integer,\rAvailability Integer,\rFigurePicture VarChar,\rArmyID Integer,\rArmyNameLong "
+            "VarChar,\rArmyNameShort VarChar,\rArmyPicture VarChar,\rArmyPicMask VarChar,\rSetID Integer,\rSetName "
+            "Varchar,\rSetBase Integer,\rSetIndex Integer,\rSetNumber Integer,\rTypeID Integer,\rUnitType VarChar,\r"
+            "UnitComment VarChar,\rIsForSale Boolean,\rUnitPrice VarChar,\rArmySortField Varchar,\rRanking integer,\r"
+            "IsNeutral Boolean )",
+            "CREATE TABLE PlayerInfoTable (\rPlayerName VarChar, PlayerAge Integer,\rPlayerEMail VarChar,\rPlayerCountry "
+            "VarChar,\rPlayerNick VarChar,\rProgramVersion VarChar  )",
+            "CREATE TABLE BattleSetsTable (\r\tIsAxis\t\tBoolean,\r\tName\t\tVarChar,\r\tArmyValue\tInteger,\r\tArmyYear"
+            "\tInteger,\rActiveArmies VarChar,\rTactics Varchar\r)",
+            "CREATE TABLE BattleUnitsTable (\r\tBattleSetID\tInteger,\r\tUnitID\t\tInteger,\r\tCount\t\tInteger\r)",
+            "CREATE INDEX UnitIndex ON UnitsTable (SetName, SetBase, SetIndex)",
+            "CREATE TABLE BattleSetsComments (\rBattleSetID Integer,\rPlayDate\tDate,\rOpponent Varchar,\rComment "
+            "VarChar\r)",
+            "CREATE TABLE ScenarioArmyList (\r\tScenarioID \tInteger,\r\tArmyID\t\tInteger,\r\tAxis\t\tBoolean, "
+            "IsNeutral Boolean\r)",
+            "CREATE TABLE ScenarioTable (\rCampain VarChar,\rOpName Varchar,\rYear VarChar,\rScenarioDate Date,\r"
+            "Location VarChar,\rBackground VarChar,\rTurns Integer,\rScenarioPicture VarChar,\rMapPicture VarChar,\r"
+            "Objective VarChar,\rHistorical VarChar,\rSetup VarChar,\rSpecialRules varChar,\rAlliedSetup Integer,\r"
+            "AxisSetup Integer,\rAlliedPoints Integer,\rAxisPoints Integer,\rAlliedUnitMax Integer,\rAxisUnitMax "
+            "Integer,\rCreator VarChar,\rSetupFirst Integer,\rInitiativeFirst Integer,\rNorthDegrees Integer,\r"
+            "AxOpList Boolean,\rAllOpList Boolean )",
+            "CREATE TABLE ScenarioUnitsTable (\r\tScenarioID \tInteger,\r\tAxis\t\tBoolean,\r\tFigureID\tInteger,\r"
+            "\tCount\t\tInteger\r)",
+            "CREATE TABLE ScenarioOpListTable (\r\tScenarioID Integer,\r\tGroupID Integer,\r\tFigureID Integer,\r\tAxis "
+            "Boolean,\r\tGrpName Varchar,\r\tIndexOrder Integer\r)",
+            "CREATE TABLE ScenarioMapBuildTable (\r\tScenarioID Integer,\r\tBlockID\tInteger,\r\tMapID Integer,\r"
+            "\tFlipped Boolean,\rMapName VarChar )",
+            "CREATE TABLE TradingTable (\r\tFigureID\tInteger,\r\tSelling\t\tBoolean,\r Amount Integer )",
+            "CREATE TABLE UnitStatsTable (\rFigureID Integer,\rSpeed VarChar,\rDefFront Integer,\rDefRear Integer,\r"
+            "AI1 VarChar,\rAI2 VarChar,\rAI3 VarChar,\rAT1 VarChar,\rAT2 VarChar,\rAT3 VarChar,\rSACount Integer,\r"
+            "CardPicture VarChar,\rROZWarZones VarChar )",
+            "CREATE TABLE SATable (\rFigureID Integer,\r\tHeader\tVarChar,\r\tText\tVarChar, SortText VarChar\r)",
+            "CREATE UNIQUE INDEX TradingIndex ON TradingTable (FigureID)",
+            "CREATE TABLE FormationSetsTable (\r\tIsAxis\t\tBoolean,\r\tName\t\tVarChar,\r\tArmyValue\tInteger,\r"
+            "\tArmyYear\t\tInteger,\r\tActiveArmies\t VarChar,\r\tTactics \t\tVarchar )",
+            "CREATE TABLE FormationUnitsTable (\r\tFormationSetID\t\tInteger,\r\tUnitID\t\t\tInteger,\r\tFormationID"
+            "\t\tInteger,\r\tIsFormation\t\tBoolean,\r\tCount\t\t\tInteger\r)",
+        };
         const auto schema = schemaOf(file);
-        QCOMPARE(schema.size(), 17);
-        const QStringList &statements = PlayerSchema::creationStatements();
-        int tables = 0;
-        for (int i = 0; i < schema.size(); ++i) {
-            QString expected = statements[i];
-            while (expected.endsWith('\r') || expected.endsWith('\t') || expected.endsWith(';'))
-                expected.chop(1);
-            QCOMPARE(schema[i].second, expected);
-            tables += schema[i].second.startsWith("CREATE TABLE");
-        }
-        QCOMPARE(tables, 15);
+        QCOMPARE(schema.size(), expected.size());
+        for (int i = 0; i < schema.size(); ++i)
+            QCOMPARE(schema[i].second, expected[i]);
         Database db;
         QVERIFY(db.open(file));
         QVERIFY(!db.tableExists("FormationSetsComments"));

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+
 namespace zorv::CatalogFiles {
 
 QString catalogPath(const QString &dataDir) {
@@ -42,10 +44,11 @@ bool restoreFromBackup(store::Database &db, const QString &dataDir) {
     if (QFile::exists(backup)) {
         const QString incoming = file + QStringLiteral(".restore");
         QFile::remove(incoming);
-        if (QFile::copy(backup, incoming)) {
-            QFile::remove(file);
-            QFile::rename(incoming, file);
-        }
+        // The copy replaces the catalog in one rename, so there is never a
+        // moment without a catalog; a failed copy leaves the catalog as it was.
+        if (QFile::copy(backup, incoming) &&
+            std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()) != 0)
+            QFile::remove(incoming);
     }
     return db.open(file);
 }

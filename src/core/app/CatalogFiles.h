@@ -26,9 +26,10 @@ enum class OpenResult { Opened, Created, OpenFailed, CreateFailed };
 // Connects db to the catalog, creating an empty catalog when there is none.
 OpenResult openOrCreate(store::Database &db, const QString &dataDir);
 
-// Replaces the catalog by its backup and reconnects db. False when the backup
-// is missing or the result cannot be opened; the catalog is then left as it was
-// whenever possible (the copy is made beside it and moved into place).
+// Replaces the catalog by its backup and reconnects db; false when the catalog
+// cannot be opened afterwards. The copy is made beside the catalog and renamed
+// over it in one step; without a backup, or when the copy fails, the catalog
+// stays as it was.
 bool restoreFromBackup(store::Database &db, const QString &dataDir);
 
 } // namespace zorv::CatalogFiles
