@@ -2,7 +2,7 @@
 #include "fixtures/FixtureDb.h"
 
 #include "AppFixture.h"
-#include "app/Version.h"
+#include "Version.h"
 #include "collection/Collection.h"
 #include "collection/PlayerDBWindow.h"
 #include "collection/PlayerInfoSheet.h"
@@ -86,14 +86,14 @@ class TestPlayerDBWindow : public QObject {
     static bool figListHas(QWidget *w, qint64 figureId) {
         FigureListModel *m = figList(w)->model();
         for (int r = 0; r < m->rowCount(); ++r)
-            if (m->rowAt(r).tag(0).toLongLong() == figureId)
+            if (m->rowAt(r).tag(tags::FigureList::FigureId).toLongLong() == figureId)
                 return true;
         return false;
     }
     static int figRow(QWidget *w, qint64 figureId) {
         FigureListModel *m = figList(w)->model();
         for (int r = 0; r < m->rowCount(); ++r)
-            if (m->rowAt(r).tag(0).toLongLong() == figureId)
+            if (m->rowAt(r).tag(tags::FigureList::FigureId).toLongLong() == figureId)
                 return r;
         return -1;
     }
@@ -366,11 +366,27 @@ private slots:
         QTRY_VERIFY(w.isNull()); // deleted on close
     }
 
-    void debugItemBrowsesThisDatabase() {
+    // The browser and the stat windows opened from a main window go with it.
+    void windowsOpenedHereCloseWithTheWindow() {
         Env env;
         env.app().mDebugMenu = true;
-        Closer c{env.open(env.player())};
-        QVERIFY(c.w->menuBar()->findChild<QAction *>("DebugCurrent")->isEnabled());
+        const QString file = env.player();
+        QVERIFY(ownFigure12(env, file, 1));
+        QPointer<PlayerDBWindow> w = env.open(file);
+        QAction *debug = w->menuBar()->findChild<QAction *>("DebugCurrent");
+        QVERIFY(debug->isEnabled());
+        debug->trigger();
+        selectUnit(w, 0);
+        child<QPushButton>(w, "ViewStatsButton")->click();
+        QList<QPointer<QWidget>> open;
+        for (QWidget *child : w->childWindows().live())
+            open << child;
+        QCOMPARE(open.size(), 2);
+        QCOMPARE(open[0]->objectName(), QString("BrowserWindow"));
+        QCOMPARE(open[1]->objectName(), QString("StatShowWindow"));
+        QVERIFY(w->close());
+        QTRY_VERIFY(w.isNull());
+        QVERIFY(open[0].isNull() && open[1].isNull());
     }
     void unitInformationIsSavedWithOwnStats() {
         Env env;

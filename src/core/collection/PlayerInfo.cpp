@@ -1,6 +1,6 @@
 #include "PlayerInfo.h"
 
-#include "app/Version.h"
+#include "Version.h"
 #include "collection/Collection.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
@@ -37,6 +37,8 @@ int ageValue(const QString &text) {
 
 bool StorePlayerRecord(store::Database &player, const PlayerInfo &info) {
     store::Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     if (player.execute(QStringLiteral("DELETE FROM PlayerInfoTable")) != 0)
         return false;
     Statement st = player.prepare(QStringLiteral(

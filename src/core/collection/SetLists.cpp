@@ -12,6 +12,8 @@ namespace {
 
 bool deleteAll(store::Database &player, qint64 id, const QStringList &statements) {
     store::Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     for (const QString &sql : statements) {
         // Tables that an older database lacks have nothing to delete.
         const QString table = sql.section(QLatin1Char(' '), 2, 2);

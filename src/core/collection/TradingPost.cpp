@@ -6,6 +6,8 @@
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
+#include <sqlite3.h>
+
 namespace zorv::collection::TradingPost {
 
 using store::Statement;
@@ -17,10 +19,20 @@ QList<FigureRow> ReadForTradingList(store::Database &catalog) {
         "t1.HistoryYear , t1.Availability, t2.SetCount FROM FigureTable t1, SetTable t2 WHERE t2.rowid=t1.SetID "
         "ORDER BY  SetID ASC, ItemTypeIndex ASC"));
     while (st.next()) {
+        namespace Tag = tags::FigureList;
         FigureRow r;
         r.text = KelvoPictureStuff::B64ToString(st.text(0));
-        r.tags = {st.integer(1), -1,         st.integer(2), st.integer(3), st.integer(4), QVariant(), st.toInt(5),
-                  QVariant(),    QVariant(), st.toInt(9),   st.toInt(6),   st.toInt(7),   st.toInt(8)};
+        r.tags.resize(Tag::Availability + 1);
+        r.tags[Tag::FigureId] = st.integer(1);
+        r.tags[Tag::Finished] = -1;
+        r.tags[Tag::ArmyId] = st.integer(2);
+        r.tags[Tag::SetId] = st.integer(3);
+        r.tags[Tag::TypeId] = st.integer(4);
+        r.tags[Tag::Number] = st.toInt(5);
+        r.tags[Tag::SetCount] = st.toInt(9);
+        r.tags[Tag::Cost] = st.toInt(6);
+        r.tags[Tag::Year] = st.toInt(7);
+        r.tags[Tag::Availability] = st.toInt(8);
         rows.append(std::move(r));
     }
     return rows;
@@ -30,7 +42,7 @@ namespace {
 // One statement in its own transaction.
 bool run(store::Database &player, Statement st) {
     store::Transaction tx(player);
-    return st.exec() == 0 && tx.commit() == 0;
+    return tx.isActive() && st.exec() == 0 && tx.commit() == 0;
 }
 } // namespace
 
@@ -39,6 +51,10 @@ bool AddEntry(store::Database &player, qint64 figureId, bool selling) {
         player.prepare(QStringLiteral("INSERT INTO TradingTable (FigureID, Selling, Amount) VALUES (?1, ?2, 1)"));
     st.bind(1, figureId).bind(2, selling);
     return run(player, std::move(st));
+}
+
+bool AlreadyListed(const store::Database &player) {
+    return player.lastError().code == SQLITE_CONSTRAINT;
 }
 
 bool SetSelling(store::Database &player, qint64 figureId, bool selling) {

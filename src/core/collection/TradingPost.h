@@ -21,6 +21,8 @@ QList<FigureRow> ReadForTradingList(store::Database &catalog);
 // Enters the figure with count 1; false when it is already listed (the unique
 // index refuses it) or the insert failed.
 bool AddEntry(store::Database &player, qint64 figureId, bool selling);
+// After a failed AddEntry: whether it failed because the figure is listed already.
+bool AlreadyListed(const store::Database &player);
 bool SetSelling(store::Database &player, qint64 figureId, bool selling);
 bool SetAmount(store::Database &player, qint64 figureId, int amount);
 bool RemoveEntry(store::Database &player, qint64 figureId);

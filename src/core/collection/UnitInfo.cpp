@@ -6,6 +6,8 @@
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
+#include <sqlite3.h>
+
 namespace zorv::collection::UnitInfoStore {
 
 using store::Statement;
@@ -70,19 +72,27 @@ bool writeStats(store::Database &player, qint64 unitRowId, const UnitStats &s, i
 } // namespace
 
 bool DoSaveUnitInfo(store::Database &player, qint64 unitRowId, const UnitInfo &info) {
+    Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     bool hadStats = false;
     {
         Statement st = player.prepare(QStringLiteral("SELECT COUNT(*) FROM UnitStatsTable WHERE FigureID=?1"));
         st.bind(1, unitRowId);
         hadStats = st.next() && st.integer(0) > 0;
+        if (!st.error().ok())
+            return false;
     }
-    Transaction tx(player);
     Statement unit = player.prepare(
         QStringLiteral("UPDATE UnitsTable SET UnitComment=?1, IsForSale=?2, UnitPrice=?3 WHERE rowid=?4"));
     unit.bind(1, K::StringToB64(info.comment)).bind(2, info.forSale);
     unit.bind(3, info.forSale ? K::StringToB64(info.price) : QString()).bind(4, unitRowId);
-    if (!exec(unit) || player.changes() != 1)
+    if (!exec(unit))
         return false;
+    if (player.changes() != 1) {
+        player.setError(SQLITE_NOTFOUND, QStringLiteral("The unit is no longer in the collection."));
+        return false;
+    }
     if (!info.stats) {
         if (hadStats) {
             for (const char *sql :
@@ -141,6 +151,8 @@ bool DoSaveSA(store::Database &player, qint64 unitRowId, const QString &name, co
     if (!isValidSAName(name))
         return false;
     Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     Statement st = player.prepare(
         QStringLiteral("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (?1, ?2, ?3, ?4)"));
     st.bind(1, unitRowId).bind(2, K::StringToB64(name)).bind(3, K::StringToB64(description));
@@ -152,6 +164,8 @@ bool DoUpdateSA(store::Database &player, qint64 saRowId, const QString &name, co
     if (!isValidSAName(name))
         return false;
     Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     Statement st = player.prepare(QStringLiteral("UPDATE SATable SET Header=?1, Text=?2, SortText=?3 WHERE rowid=?4"));
     st.bind(1, K::StringToB64(name)).bind(2, K::StringToB64(description)).bind(3, K::MakeSQLSortString(name));
     st.bind(4, saRowId);
@@ -160,6 +174,8 @@ bool DoUpdateSA(store::Database &player, qint64 saRowId, const QString &name, co
 
 bool DoDeleteSA(store::Database &player, qint64 saRowId) {
     Transaction tx(player);
+    if (!tx.isActive())
+        return false;
     Statement st = player.prepare(QStringLiteral("DELETE FROM SATable WHERE rowid=?1"));
     st.bind(1, saRowId);
     return exec(st) && tx.commit() == 0;

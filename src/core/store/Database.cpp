@@ -98,6 +98,11 @@ int Database::changes() const {
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+void Database::setBusyTimeout(int milliseconds) {
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
 bool Database::tableExists(const QString &name) {
     Statement st(*this, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
     st.bind(1, name);

@@ -41,6 +41,10 @@ public:
     int changes() const;
     bool tableExists(const QString &name);
 
+    // How long a statement waits for another connection's lock before it fails
+    // with SQLITE_BUSY (2 seconds from open on).
+    void setBusyTimeout(int milliseconds);
+
     const DbError &lastError() const { return m_lastError; }
     void setError(int code, const QString &message) { m_lastError = {code, message}; }
     void clearError() { m_lastError = {}; }

@@ -6,7 +6,7 @@
 #include "Interaction.h"
 #include "StartScreenTexts.h"
 #include "UrlStat.h"
-#include "app/Version.h"
+#include "Version.h"
 #include "net/WebSite.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/PlayerSchema.h"
@@ -373,15 +373,11 @@ void StartScreen::SelectPlayerDatabase() {
 }
 
 void StartScreen::EditFiguresButton_Action() {
-    MessageRequest r;
-    r.title = QStringLiteral("Editing warning");
-    r.message = QStringLiteral("You are about to edit the system database.");
-    r.explanation = QStringLiteral("If this wasn't what you wanted to do, please press Cancel.");
-    r.buttons = {QStringLiteral("Go ahead"), QStringLiteral("Cancel")};
-    r.defaultButton = 0;
-    r.cancelButton = 1;
-    r.icon = MessageRequest::Icon::Warning;
-    if (m_app.interaction().message(this, r) == 0 && m_app.windowOpeners.catalogEditor)
+    if (m_app.interaction().confirm(this, QStringLiteral("Editing warning"),
+                                    QStringLiteral("You are about to edit the system database."),
+                                    QStringLiteral("If this wasn't what you wanted to do, please press Cancel."),
+                                    QStringLiteral("Go ahead")) &&
+        m_app.windowOpeners.catalogEditor)
         m_app.windowOpeners.catalogEditor();
 }
 

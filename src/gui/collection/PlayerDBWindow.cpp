@@ -4,7 +4,6 @@
 #include "RosterPage.h"
 #include "ScenarioListPage.h"
 #include "SetListPage.h"
-#include "StatWindowBase.h"
 #include "TradingPostPage.h"
 #include "UnitInfoPage.h"
 #include "UpdateDBSheet.h"
@@ -51,10 +50,7 @@ PlayerDBWindow::PlayerDBWindow(App &app, const QString &file) : mApp(app), mFile
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-PlayerDBWindow::~PlayerDBWindow() {
-    // Stat windows opened from here read this window's connection and registry.
-    qDeleteAll(findChildren<StatWindowBase *>(Qt::FindDirectChildrenOnly));
-}
+PlayerDBWindow::~PlayerDBWindow() = default;
 
 bool PlayerDBWindow::connectDatabase() {
     // A player database is known by its extension: give the file one. When the
@@ -118,7 +114,7 @@ void PlayerDBWindow::wireMenus() {
     mApp.installMenuBar(this);
     if (QAction *debug = menuBar()->findChild<QAction *>(QStringLiteral("DebugCurrent"))) {
         debug->setEnabled(mApp.mDebugMenu);
-        connect(debug, &QAction::triggered, this, [this] { BrowserWindow::showFor(mDB); });
+        connect(debug, &QAction::triggered, this, [this] { mChildWindows.add(BrowserWindow::showFor(mDB)); });
     }
 }
 
@@ -183,6 +179,10 @@ void PlayerDBWindow::closeEvent(QCloseEvent *event) {
         return;
     }
     event->accept();
+}
+
+void PlayerDBWindow::ReportWriteFailure(const QString &whatFailed, const QString &title) {
+    mApp.interaction().reportFailure(this, whatFailed, mDB.lastError(), title);
 }
 
 void PlayerDBWindow::ReloadTroopsList(qint64 unitToSelect) {

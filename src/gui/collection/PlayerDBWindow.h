@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChildWindows.h"
 #include "app/WindowLease.h"
 #include "cards/InspectorRegistry.h"
 #include "store/Database.h"
@@ -38,6 +39,9 @@ public:
     ~PlayerDBWindow() override;
 
     store::Database &GetDatabase() { return mDB; }
+    // Tells the user, once, that a write on this window's database failed: what
+    // did not happen, with the database's reason. Nothing was changed.
+    void ReportWriteFailure(const QString &whatFailed, const QString &title = {});
     App &app() { return mApp; }
     QString file() const { return mFile; }
 
@@ -63,6 +67,9 @@ public:
     UnitInfoPage *unitInfoPage() const { return mUnitInfo; }
     QTimer *firstRunTimer() const { return FirstRunTImer; }
     cards::InspectorRegistry &inspectors() { return mInspectors; }
+    // The windows opened from here (stat windows, browsers, builders and
+    // editors): deleted when they close, and with this window at the latest.
+    ChildWindows &childWindows() { return mChildWindows; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -83,6 +90,8 @@ private:
     store::Database mDB;
     LeaseCounter mBOCounter;
     cards::InspectorRegistry mInspectors;
+    // After what its windows use, so they go first.
+    ChildWindows mChildWindows;
 
     MilTab *tabasco = nullptr;
     QStackedWidget *Pager = nullptr;

@@ -13,6 +13,7 @@
 #include "common/ListRoles.h"
 #include "widgets/FigureList.h"
 #include "widgets/HoDragRect.h"
+#include "widgets/PageWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,24 +35,11 @@ using collection::RosterModel;
 
 namespace {
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &help = {}) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    if (!help.isEmpty())
-        b->setToolTip(help);
-    return b;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
+using PageWidgets::button;
+using PageWidgets::label;
 
 QFont listFont() {
-    QFont f(QStringLiteral("Courier"), 11);
-    f.setStyleHint(QFont::TypeWriter);
-    return f;
+    return PageWidgets::courier(11);
 }
 
 // Page layout: the splitter's distance from the controls it moves.
@@ -72,15 +60,7 @@ RosterPage::RosterPage(PlayerDBWindow &window) : QWidget(&window), mWindow(windo
 }
 
 void RosterPage::buildControls() {
-    RoosterList = new QTreeView(this);
-    RoosterList->setObjectName(QStringLiteral("RoosterList"));
-    RoosterList->setModel(mTroops);
-    RoosterList->setRootIsDecorated(false);
-    RoosterList->setUniformRowHeights(true);
-    RoosterList->setAllColumnsShowFocus(true);
-    RoosterList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RoosterList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    RoosterList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RoosterList = PageWidgets::rowList(this, "RoosterList", mTroops, true);
     RoosterList->setFont(listFont());
     RoosterList->setIconSize(QSize(16, 16));
     RoosterList->setStyleSheet(QStringLiteral("QTreeView::item { height: 18px; }"));
@@ -367,8 +347,11 @@ void RosterPage::AddFigureToSelectedUnit(int row) {
         return;
     const collection::RosterRow &unit = mTroops->unit(row);
     const int pieces = unit.pieces + 1;
-    if (C::SetPieces(mWindow.GetDatabase(), unit.rowid, pieces))
-        mTroops->setPieces(row, pieces);
+    if (!C::SetPieces(mWindow.GetDatabase(), unit.rowid, pieces)) {
+        mWindow.ReportWriteFailure(QStringLiteral("The count of this unit could not be changed."));
+        return;
+    }
+    mTroops->setPieces(row, pieces);
 }
 
 void RosterPage::SubstractFigureFromSelectedUnit() {
@@ -381,8 +364,11 @@ void RosterPage::SubstractFigureFromSelectedUnit() {
         mWindow.app().interaction().beep();
         return;
     }
-    if (C::SetPieces(mWindow.GetDatabase(), unit.rowid, pieces))
-        mTroops->setPieces(row, pieces);
+    if (!C::SetPieces(mWindow.GetDatabase(), unit.rowid, pieces)) {
+        mWindow.ReportWriteFailure(QStringLiteral("The count of this unit could not be changed."));
+        return;
+    }
+    mTroops->setPieces(row, pieces);
 }
 
 void RosterPage::removeOneWithGuard() {
@@ -407,8 +393,8 @@ void RosterPage::disbandWithGuard() {
         ShowBelongsToBattleSetWarning(names);
         return;
     }
-    RemoveUnitFromList();
-    LoadArmyUnits();
+    if (RemoveUnitFromList())
+        LoadArmyUnits();
 }
 
 void RosterPage::ShowBelongsToBattleSetWarning(const QString &names) {
@@ -419,22 +405,20 @@ void RosterPage::ShowBelongsToBattleSetWarning(const QString &names) {
     mWindow.app().interaction().message(&mWindow, r);
 }
 
-void RosterPage::RemoveUnitFromList() {
+bool RosterPage::RemoveUnitFromList() {
     const qint64 unit = selectedUnit();
     if (unit == 0)
-        return;
-    MessageRequest r;
-    r.title = QStringLiteral("Deletion Warning");
-    r.message = QStringLiteral("Delete this from collection?");
-    r.explanation = QStringLiteral("The unit will removed from you collection.");
-    r.buttons = {QStringLiteral("Delete"), QStringLiteral("Cancel")};
-    r.defaultButton = 0;
-    r.cancelButton = 1;
-    r.icon = MessageRequest::Icon::Warning;
-    if (mWindow.app().interaction().message(&mWindow, r) != 0)
-        return;
-    C::RemoveUnit(mWindow.GetDatabase(), unit);
+        return false;
+    if (!mWindow.app().interaction().confirm(
+            &mWindow, QStringLiteral("Deletion Warning"), QStringLiteral("Delete this from collection?"),
+            QStringLiteral("The unit will removed from you collection."), QStringLiteral("Delete")))
+        return false;
+    if (!C::RemoveUnit(mWindow.GetDatabase(), unit)) {
+        mWindow.ReportWriteFailure(QStringLiteral("The unit could not be removed from the collection."));
+        return false;
+    }
     ReloadTroopsList(0);
+    return true;
 }
 
 void RosterPage::RankSlider_ValueChanged(int value) {
@@ -445,15 +429,29 @@ void RosterPage::UpdateRanking(int value) {
     const int row = selectedRow();
     if (row < 0)
         return;
-    if (C::UpdateRanking(mWindow.GetDatabase(), mTroops->unit(row).rowid, value))
-        mTroops->setRanking(row, value);
+    if (!C::UpdateRanking(mWindow.GetDatabase(), mTroops->unit(row).rowid, value)) {
+        // The slider goes back to the ranking that is stored.
+        const int stored = mTroops->unit(row).ranking;
+        {
+            const QSignalBlocker block(RankSlider);
+            RankSlider->setValue(stored);
+        }
+        RankStat->setText(C::RankText(stored));
+        mWindow.ReportWriteFailure(QStringLiteral("The ranking of this unit could not be changed."));
+        return;
+    }
+    mTroops->setRanking(row, value);
     RankStat->setText(C::RankText(value));
 }
 
 void RosterPage::FixCards() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    C::FixCards(mWindow.GetDatabase(), mWindow.app().Figures());
+    const bool fixed = C::FixCards(mWindow.GetDatabase(), mWindow.app().Figures());
     QApplication::restoreOverrideCursor();
+    if (!fixed) {
+        mWindow.ReportWriteFailure(QStringLiteral("The cards could not be brought up to date."));
+        return;
+    }
     ReloadTroopsList(0);
 }
 
@@ -473,8 +471,10 @@ void RosterPage::ViewStatsButton_Action() {
         app.interaction().beep();
         return;
     }
-    StatShowWindow::ShowInspector(mWindow.GetDatabase(), app.Figures(), unit, {app.mOwnStats, app.mUseROZ},
-                                  mWindow.inspectors(), app.interaction(), &mWindow);
+    if (StatShowWindow *w =
+            StatShowWindow::ShowInspector(mWindow.GetDatabase(), app.Figures(), unit, {app.mOwnStats, app.mUseROZ},
+                                          mWindow.inspectors(), app.interaction(), &mWindow))
+        mWindow.childWindows().add(w);
 }
 
 // ---- the figures of the chosen set
@@ -482,8 +482,10 @@ void RosterPage::ViewStatsButton_Action() {
 void RosterPage::RepopSetPopup() {
     const QSignalBlocker block(SetPopup);
     SetPopup->clear();
-    for (const collection::CatalogSet &set : collection::catalogSets(mWindow.app().Figures()))
-        SetPopup->addItem(set.name, set.rowid);
+    for (const collection::CatalogSet &set : collection::catalogSets(mWindow.app().Figures())) {
+        SetPopup->addItem(set.name);
+        SetPopup->setItemData(SetPopup->count() - 1, set.rowid, TagRole + tags::SetPopup::SetId);
+    }
     if (SetPopup->count() > 0)
         SetPopup->setCurrentIndex(0);
     LoadArmyUnits();
@@ -493,13 +495,13 @@ void RosterPage::LoadArmyUnits() {
     FigList->model()->clear();
     FigList->scrollToTop();
     if (SetPopup->count() > 0) {
-        const qint64 setId = SetPopup->currentData().toLongLong();
+        const qint64 setId = SetPopup->currentData(TagRole + tags::SetPopup::SetId).toLongLong();
         const collection::FigListLoad load =
             collection::readFigList(mWindow.app().Figures(), setId, mTroops->ownedFigureIds());
         if (load.setNumber)
             mCurrentSetNumber = *load.setNumber;
         FigList->setUpdatesEnabled(false);
-        FigList->model()->setRows(collection::figureRows(load.figures));
+        FigList->model()->setRows(load.rows);
         FigList->setUpdatesEnabled(true);
     }
     ValidateAdds();
@@ -532,13 +534,15 @@ void RosterPage::FigList_Change() {
         return;
     CountEdit->setFocus();
     CountEdit->selectAll();
+    namespace Stat = tags::RosterFigList;
     const FigureRow &r = FigList->model()->rowAt(row);
     QStringList attack;
-    for (int i = 0; i < 6; ++i)
-        attack << r.tag(15 + i).toString();
+    for (int tag : {Stat::AI1, Stat::AI2, Stat::AI3, Stat::AT1, Stat::AT2, Stat::AT3})
+        attack << r.tag(tag).toString();
     Inforect->show();
     NoStatExistRect->hide();
-    Inforect->ShowSystemStats(r.tag(22).toString(), r.tag(13).toInt(), r.tag(14).toInt(), attack, r.tag(21).toString(),
+    Inforect->ShowSystemStats(r.tag(Stat::Speed).toString(), r.tag(Stat::DefFront).toInt(),
+                              r.tag(Stat::DefRear).toInt(), attack, r.tag(Stat::SAList).toString(),
                               mWindow.app().Figures());
 }
 
@@ -564,7 +568,7 @@ void RosterPage::addChosenFigure() {
     CountEdit->setText(QStringLiteral("1"));
     if (unit == 0) {
         // Nothing was stored: the figure stays where it can be chosen again.
-        mWindow.app().interaction().beep();
+        mWindow.ReportWriteFailure(QStringLiteral("The figure could not be added to your collection."));
         ValidateAdds();
         return;
     }

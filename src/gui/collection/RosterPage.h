@@ -46,7 +46,8 @@ public:
     qint64 AddOneUnit();
     void AddFigureToSelectedUnit(int row = -1);
     void SubstractFigureFromSelectedUnit();
-    void RemoveUnitFromList();
+    // Asks, then deletes the selected unit; true when it was deleted.
+    bool RemoveUnitFromList();
     void UpdateRanking(int value);
     void FixCards();
     void ShowBelongsToBattleSetWarning(const QString &names);

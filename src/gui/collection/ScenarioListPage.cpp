@@ -5,6 +5,7 @@
 #include "app/Interaction.h"
 #include "collection/ScenarioListModel.h"
 #include "collection/SetLists.h"
+#include "widgets/PageWidgets.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -18,26 +19,15 @@ using collection::ScenarioListModel;
 
 namespace {
 QPushButton *button(QWidget *parent, const char *name, const char *caption, const char *help) {
-    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(QString::fromLatin1(help));
-    return b;
+    return PageWidgets::button(parent, name, QString::fromLatin1(caption), QString::fromLatin1(help));
 }
 } // namespace
 
 ScenarioListPage::ScenarioListPage(PlayerDBWindow &window)
     : QWidget(&window), mWindow(window), mModel(new ScenarioListModel(this)) {
     setObjectName(QStringLiteral("ScenariosPage"));
-    ScenarioList = new QTreeView(this);
-    ScenarioList->setObjectName(QStringLiteral("ScenarioList"));
+    ScenarioList = PageWidgets::rowList(this, "ScenarioList", mModel);
     ScenarioList->setAccessibleName(QStringLiteral("Scenarios"));
-    ScenarioList->setModel(mModel);
-    ScenarioList->setRootIsDecorated(false);
-    ScenarioList->setUniformRowHeights(true);
-    ScenarioList->setAllColumnsShowFocus(true);
-    ScenarioList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ScenarioList->setSelectionMode(QAbstractItemView::SingleSelection);
-    ScenarioList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QHeaderView *header = ScenarioList->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ScenarioListModel::ScenarioName, QHeaderView::Stretch);
@@ -106,17 +96,14 @@ void ScenarioListPage::DeleteSelected() {
     const qint64 id = selectedScenario();
     if (id == 0)
         return;
-    MessageRequest r;
-    r.title = QStringLiteral("Deletion Warning!");
-    r.message = QStringLiteral("Are you sure?");
-    r.explanation = QStringLiteral("Deleting this Scenario cannot be undone.");
-    r.buttons = {QStringLiteral("Delete Scenario"), QStringLiteral("Cancel")};
-    r.defaultButton = 0;
-    r.cancelButton = 1;
-    r.icon = MessageRequest::Icon::Warning;
-    if (mWindow.app().interaction().message(&mWindow, r) != 0)
+    if (!mWindow.app().interaction().confirm(
+            &mWindow, QStringLiteral("Deletion Warning!"), QStringLiteral("Are you sure?"),
+            QStringLiteral("Deleting this Scenario cannot be undone."), QStringLiteral("Delete Scenario")))
         return;
-    collection::SetLists::DoDeleteScenario(mWindow.GetDatabase(), id);
+    if (!collection::SetLists::DoDeleteScenario(mWindow.GetDatabase(), id)) {
+        mWindow.ReportWriteFailure(QStringLiteral("The scenario could not be deleted."));
+        return;
+    }
     ReloadScenarioList();
 }
 

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Interaction.h"
 #include "collection/SetLists.h"
+#include "widgets/PageWidgets.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,32 +15,15 @@
 
 namespace zorv::gui {
 
-namespace {
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QString &help) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(help);
-    return b;
-}
-} // namespace
+using PageWidgets::button;
 
 SetListPage::SetListPage(PlayerDBWindow &window, Kind kind)
     : QWidget(&window), mWindow(window), mKind(kind), mModel(new collection::SetListModel(kind, this)) {
     const bool battle = kind == Kind::BattleSets;
     setObjectName(battle ? QStringLiteral("BattleSetsPage") : QStringLiteral("FormationsPage"));
-    mList = new QTreeView(this);
-    mList->setObjectName(battle ? QStringLiteral("BattleSetList") : QStringLiteral("FormationSetList"));
+    mList = PageWidgets::rowList(this, battle ? "BattleSetList" : "FormationSetList", mModel);
     mList->setAccessibleName(battle ? QStringLiteral("Battle sets") : QStringLiteral("Formation sets"));
-    mList->setModel(mModel);
-    mList->setRootIsDecorated(false);
-    mList->setUniformRowHeights(true);
-    mList->setAllColumnsShowFocus(true);
-    mList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mList->setSelectionMode(QAbstractItemView::SingleSelection);
-    mList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QFont courier(QStringLiteral("Courier"));
-    courier.setStyleHint(QFont::TypeWriter);
-    mList->setFont(courier);
+    mList->setFont(PageWidgets::courier());
     QHeaderView *header = mList->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(collection::SetListModel::Name, QHeaderView::Stretch);
@@ -119,22 +103,19 @@ void SetListPage::DisbandSelected() {
     if (id == 0)
         return;
     const bool battle = mKind == Kind::BattleSets;
-    MessageRequest r;
-    r.title = QStringLiteral("Deletion Warning!");
-    r.message = QStringLiteral("Are you sure?");
-    r.explanation = battle ? QStringLiteral("Disbanding this BattleSet cannot be undone.")
-                           : QStringLiteral("Disbanding this FormationSet cannot be undone.");
-    r.buttons = {battle ? QStringLiteral("Disband BattleSet") : QStringLiteral("Disband FormationSet"),
-                 QStringLiteral("Cancel")};
-    r.defaultButton = 0;
-    r.cancelButton = 1;
-    r.icon = MessageRequest::Icon::Warning;
-    if (mWindow.app().interaction().message(&mWindow, r) != 0)
+    if (!mWindow.app().interaction().confirm(
+            &mWindow, QStringLiteral("Deletion Warning!"), QStringLiteral("Are you sure?"),
+            battle ? QStringLiteral("Disbanding this BattleSet cannot be undone.")
+                   : QStringLiteral("Disbanding this FormationSet cannot be undone."),
+            battle ? QStringLiteral("Disband BattleSet") : QStringLiteral("Disband FormationSet")))
         return;
-    if (battle)
-        collection::SetLists::DisbandBattleSet(mWindow.GetDatabase(), id);
-    else
-        collection::SetLists::DisbandFormationSet(mWindow.GetDatabase(), id);
+    const bool disbanded = battle ? collection::SetLists::DisbandBattleSet(mWindow.GetDatabase(), id)
+                                  : collection::SetLists::DisbandFormationSet(mWindow.GetDatabase(), id);
+    if (!disbanded) {
+        mWindow.ReportWriteFailure(battle ? QStringLiteral("The battle set could not be disbanded.")
+                                          : QStringLiteral("The formation set could not be disbanded."));
+        return;
+    }
     Reload();
 }
 

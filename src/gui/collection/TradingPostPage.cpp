@@ -9,6 +9,7 @@
 #include "common/FigureListModel.h"
 #include "common/MacRoman.h"
 #include "widgets/FigureList.h"
+#include "widgets/PageWidgets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,8 +30,7 @@ TradingPostPage::TradingPostPage(PlayerDBWindow &window)
     : QWidget(&window), mWindow(window), mTrades(new TradeListModel(this)) {
     setObjectName(QStringLiteral("TradingPostPage"));
     mTrades->setLogoProvider(collection::smallLogoProvider(window.app().LogoCache()));
-    QFont courier(QStringLiteral("Courier"), 11);
-    courier.setStyleHint(QFont::TypeWriter);
+    const QFont courier = PageWidgets::courier(11);
 
     MyFigureList = new FigureList(this);
     MyFigureList->setObjectName(QStringLiteral("MyFigureList"));
@@ -42,20 +42,12 @@ TradingPostPage::TradingPostPage(PlayerDBWindow &window)
     MyFigureList->setDragType(QString::fromLatin1(DragType));
     connect(MyFigureList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (MyFigureList->selectionModel()->hasSelection())
-            AddToTradingList(MyFigureList->model()->rowAt(index.row()).tag(0).toLongLong());
+            AddToTradingList(MyFigureList->model()->rowAt(index.row()).tag(tags::FigureList::FigureId).toLongLong());
     });
 
-    TradeList = new QTreeView(this);
-    TradeList->setObjectName(QStringLiteral("TradeList"));
+    TradeList = PageWidgets::rowList(this, "TradeList", mTrades);
     TradeList->setAccessibleName(QStringLiteral("Trading list"));
-    TradeList->setModel(mTrades);
     TradeList->setFont(courier);
-    TradeList->setRootIsDecorated(false);
-    TradeList->setUniformRowHeights(true);
-    TradeList->setAllColumnsShowFocus(true);
-    TradeList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TradeList->setSelectionMode(QAbstractItemView::SingleSelection);
-    TradeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TradeList->setIconSize(QSize(16, 16));
     TradeList->setSortingEnabled(true);
     TradeList->header()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -67,19 +59,19 @@ TradingPostPage::TradingPostPage(PlayerDBWindow &window)
     TradeList->viewport()->installEventFilter(this);
     connect(TradeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TradingPostPage::selectionChanged);
-    connect(mTrades, &TradeListModel::sellingToggled, this,
-            [this](qint64 figureId, bool selling) { TP::SetSelling(mWindow.GetDatabase(), figureId, selling); });
+    mTrades->setSellingWriter([this](qint64 figureId, bool selling) {
+        if (TP::SetSelling(mWindow.GetDatabase(), figureId, selling))
+            return true;
+        mWindow.ReportWriteFailure(QStringLiteral("The trading list could not be changed."));
+        return false;
+    });
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    RemovetradingItemButton = button("RemovetradingItemButton", "Remove Item");
-    ClipListTrader = button("ClipListTrader", "List To Clipboard");
-    TradingWebpageButton = button("TradingWebpageButton", "Make Webpage");
-    Addtotradebutton = button("Addtotradebutton", "+");
-    substractfromTradingList = button("substractfromTradingList", "-");
+    using PageWidgets::button;
+    RemovetradingItemButton = button(this, "RemovetradingItemButton", QStringLiteral("Remove Item"));
+    ClipListTrader = button(this, "ClipListTrader", QStringLiteral("List To Clipboard"));
+    TradingWebpageButton = button(this, "TradingWebpageButton", QStringLiteral("Make Webpage"));
+    Addtotradebutton = button(this, "Addtotradebutton", QStringLiteral("+"));
+    substractfromTradingList = button(this, "substractfromTradingList", QStringLiteral("-"));
     // The trading list web page export is not part of the program yet.
     TradingWebpageButton->setEnabled(false);
     connect(RemovetradingItemButton, &QPushButton::clicked, this, &TradingPostPage::RemoveSelectedItem);
@@ -129,7 +121,12 @@ void TradingPostPage::ReloadMyTradingList() {
 
 void TradingPostPage::AddToTradingList(qint64 figureId) {
     if (!TP::AddEntry(mWindow.GetDatabase(), figureId, mWindow.HasThisFigure(figureId))) {
-        mWindow.app().interaction().beep();
+        // A figure that is listed already is refused by the unique index: a beep
+        // says so. Anything else is a failure the player must hear about.
+        if (TP::AlreadyListed(mWindow.GetDatabase()))
+            mWindow.app().interaction().beep();
+        else
+            mWindow.ReportWriteFailure(QStringLiteral("The figure could not be entered on the trading list."));
         return;
     }
     ReloadMyTradingList();
@@ -151,8 +148,11 @@ void TradingPostPage::AddOneToTradingCount() {
     if (row < 0)
         return;
     const int amount = mTrades->entry(row).amount + 1;
-    if (TP::SetAmount(mWindow.GetDatabase(), mTrades->entry(row).figureId, amount))
-        mTrades->setAmount(row, amount);
+    if (!TP::SetAmount(mWindow.GetDatabase(), mTrades->entry(row).figureId, amount)) {
+        mWindow.ReportWriteFailure(QStringLiteral("The count could not be changed."));
+        return;
+    }
+    mTrades->setAmount(row, amount);
 }
 
 void TradingPostPage::DeductOneFromTradingCount() {
@@ -160,16 +160,22 @@ void TradingPostPage::DeductOneFromTradingCount() {
     if (row < 0 || mTrades->entry(row).amount <= 1)
         return;
     const int amount = mTrades->entry(row).amount - 1;
-    if (TP::SetAmount(mWindow.GetDatabase(), mTrades->entry(row).figureId, amount))
-        mTrades->setAmount(row, amount);
+    if (!TP::SetAmount(mWindow.GetDatabase(), mTrades->entry(row).figureId, amount)) {
+        mWindow.ReportWriteFailure(QStringLiteral("The count could not be changed."));
+        return;
+    }
+    mTrades->setAmount(row, amount);
 }
 
 void TradingPostPage::RemoveSelectedItem() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    if (TP::RemoveEntry(mWindow.GetDatabase(), mTrades->entry(row).figureId))
-        mTrades->removeEntry(row);
+    if (!TP::RemoveEntry(mWindow.GetDatabase(), mTrades->entry(row).figureId)) {
+        mWindow.ReportWriteFailure(QStringLiteral("The figure could not be removed from the trading list."));
+        return;
+    }
+    mTrades->removeEntry(row);
 }
 
 void TradingPostPage::ClipListTrader_Action() {

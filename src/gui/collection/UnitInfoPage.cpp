@@ -7,6 +7,7 @@
 #include "common/ListRoles.h"
 #include "store/KelvoPictureStuff.h"
 #include "widgets/DropImageWell.h"
+#include "widgets/PageWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,25 +25,11 @@
 namespace zorv::gui {
 
 namespace Store = collection::UnitInfoStore;
+namespace SATag = tags::UnitSAList;
 
-namespace {
-
-template <typename T> T *named(T *w, const char *name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QLineEdit *field(QWidget *parent, const char *name, int maxLength) {
-    auto *f = named(new QLineEdit(parent), name);
-    f->setMaxLength(maxLength);
-    return f;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text) {
-    return named(new QLabel(text, parent), name);
-}
-
-} // namespace
+using PageWidgets::field;
+using PageWidgets::label;
+using PageWidgets::named;
 
 UnitInfoPage::UnitInfoPage(PlayerDBWindow &window) : QWidget(&window), mWindow(window) {
     setObjectName(QStringLiteral("UnitInfoPage"));
@@ -183,8 +170,9 @@ void UnitInfoPage::buildControls() {
     connect(ROZButton1, &QPushButton::clicked, ROZImageWell, &DropImageWell::Clear);
     connect(ROZImageWell, &DropImageWell::InsertAction, this, [this] { update(); });
     connect(SAList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &UnitInfoPage::SAList_Change);
-    connect(SANameCombo, &QComboBox::activated, this,
-            [this](int index) { SADescEdit->setPlainText(SANameCombo->itemData(index).toString()); });
+    connect(SANameCombo, &QComboBox::activated, this, [this](int index) {
+        SADescEdit->setPlainText(SANameCombo->itemData(index, TagRole + tags::SANameCombo::Text).toString());
+    });
     connect(SaveSAButton, &QPushButton::clicked, this, &UnitInfoPage::DoSaveSA);
     connect(UpdateSAButton, &QPushButton::clicked, this, &UnitInfoPage::DoUpdateSA);
     connect(DeleteSAButton, &QPushButton::clicked, this, &UnitInfoPage::DoDeleteSA);
@@ -289,8 +277,8 @@ void UnitInfoPage::RepopulateSAList() {
     mSAs->removeRows(0, mSAs->rowCount());
     for (const collection::UnitSA &sa : Store::UnitAbilities(mWindow.GetDatabase(), mUnit)) {
         auto *item = new QStandardItem(sa.header);
-        item->setData(sa.rowid, TagRole + 0);
-        item->setData(sa.text, TagRole + 1);
+        item->setData(sa.rowid, TagRole + SATag::SAId);
+        item->setData(sa.text, TagRole + SATag::Text);
         mSAs->appendRow(item);
     }
     SAList_Change();
@@ -298,8 +286,10 @@ void UnitInfoPage::RepopulateSAList() {
 
 void UnitInfoPage::RepopAvailSAs() {
     SANameCombo->clear();
-    for (const auto &[header, text] : Store::AvailableAbilities(mWindow.GetDatabase()))
-        SANameCombo->addItem(header, text);
+    for (const auto &[header, text] : Store::AvailableAbilities(mWindow.GetDatabase())) {
+        SANameCombo->addItem(header);
+        SANameCombo->setItemData(SANameCombo->count() - 1, text, TagRole + tags::SANameCombo::Text);
+    }
     SANameCombo->setCurrentIndex(-1);
     SANameCombo->clearEditText();
 }
@@ -317,7 +307,7 @@ void UnitInfoPage::SAList_Change() {
         return;
     const QModelIndex index = mSAs->index(row, 0);
     SANameCombo->setEditText(index.data().toString());
-    SADescEdit->setPlainText(index.data(TagRole + 1).toString());
+    SADescEdit->setPlainText(index.data(TagRole + SATag::Text).toString());
 }
 
 void UnitInfoPage::ShowErrorAlert(const QString &message) {
@@ -339,7 +329,11 @@ void UnitInfoPage::DoSaveSA() {
         ShowErrorAlert(QString::fromLatin1(Store::InvalidSANameMessage));
         return;
     }
-    Store::DoSaveSA(mWindow.GetDatabase(), mUnit, name, SADescEdit->toPlainText());
+    if (!Store::DoSaveSA(mWindow.GetDatabase(), mUnit, name, SADescEdit->toPlainText())) {
+        mWindow.ReportWriteFailure(QStringLiteral("The special ability could not be saved."),
+                                   QStringLiteral("Could not save!"));
+        return;
+    }
     RepopulateSAList();
     SADescEdit->clear();
     RepopAvailSAs();
@@ -356,8 +350,12 @@ void UnitInfoPage::DoUpdateSA() {
         ShowErrorAlert(QString::fromLatin1(Store::InvalidSANameMessage));
         return;
     }
-    Store::DoUpdateSA(mWindow.GetDatabase(), mSAs->index(row, 0).data(TagRole + 0).toLongLong(), name,
-                      SADescEdit->toPlainText());
+    if (!Store::DoUpdateSA(mWindow.GetDatabase(), mSAs->index(row, 0).data(TagRole + SATag::SAId).toLongLong(), name,
+                           SADescEdit->toPlainText())) {
+        mWindow.ReportWriteFailure(QStringLiteral("The special ability could not be saved."),
+                                   QStringLiteral("Could not save!"));
+        return;
+    }
     RepopulateSAList();
     SADescEdit->clear();
     RepopAvailSAs();
@@ -367,7 +365,10 @@ void UnitInfoPage::DoDeleteSA() {
     const int row = selectedSA();
     if (row < 0)
         return;
-    Store::DoDeleteSA(mWindow.GetDatabase(), mSAs->index(row, 0).data(TagRole + 0).toLongLong());
+    if (!Store::DoDeleteSA(mWindow.GetDatabase(), mSAs->index(row, 0).data(TagRole + SATag::SAId).toLongLong())) {
+        mWindow.ReportWriteFailure(QStringLiteral("The special ability could not be deleted."));
+        return;
+    }
     RepopulateSAList();
     RepopAvailSAs();
 }
@@ -395,15 +396,16 @@ void UnitInfoPage::DoSaveUnitInfo() {
         info.stats = s;
         for (int row = 0; row < mSAs->rowCount(); ++row) {
             const QModelIndex index = mSAs->index(row, 0);
-            info.abilities.append(
-                {index.data(TagRole + 0).toLongLong(), index.data().toString(), index.data(TagRole + 1).toString()});
+            info.abilities.append({index.data(TagRole + SATag::SAId).toLongLong(), index.data().toString(),
+                                   index.data(TagRole + SATag::Text).toString()});
         }
     } else {
         info.stats.reset();
     }
     if (!Store::DoSaveUnitInfo(mWindow.GetDatabase(), mUnit, info)) {
         // Nothing was stored: keep the page so the typing is not lost.
-        ShowErrorAlert(QStringLiteral("The unit information could not be stored."));
+        mWindow.ReportWriteFailure(QStringLiteral("The unit information could not be stored."),
+                                   QStringLiteral("Could not save!"));
         return;
     }
     mEditURS.reset();

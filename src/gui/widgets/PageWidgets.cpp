@@ -1,0 +1,48 @@
+#include "PageWidgets.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace zorv::gui::PageWidgets {
+
+QPushButton *button(QWidget *parent, const char *objectName, const QString &caption, const QString &helpTag) {
+    auto *b = named(new QPushButton(caption, parent), objectName);
+    if (!helpTag.isEmpty())
+        b->setToolTip(helpTag);
+    return b;
+}
+
+QLabel *label(QWidget *parent, const char *objectName, const QString &text) {
+    return named(new QLabel(text, parent), objectName);
+}
+
+QLineEdit *field(QWidget *parent, const char *objectName, int maxLength) {
+    auto *f = named(new QLineEdit(parent), objectName);
+    f->setMaxLength(maxLength);
+    return f;
+}
+
+QFont courier(int pointSize) {
+    QFont f(QStringLiteral("Courier"));
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    f.setStyleHint(QFont::TypeWriter);
+    return f;
+}
+
+QTreeView *rowList(QWidget *parent, const char *objectName, QAbstractItemModel *model, bool multiSelection) {
+    auto *list = named(new QTreeView(parent), objectName);
+    list->setModel(model);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(multiSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return list;
+}
+
+} // namespace zorv::gui::PageWidgets

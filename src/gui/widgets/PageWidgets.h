@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemModel;
+class QFont;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+class QWidget;
+
+// The small makers every page and sheet uses to build its controls, so each
+// control is named (objectName, for tests and screen readers) where it is made.
+namespace zorv::gui::PageWidgets {
+
+// Gives a new widget its objectName and returns it.
+template <typename W> W *named(W *widget, const char *objectName) {
+    widget->setObjectName(QString::fromLatin1(objectName));
+    return widget;
+}
+
+// A push button with its caption and, when given, its help tag (tool tip).
+QPushButton *button(QWidget *parent, const char *objectName, const QString &caption, const QString &helpTag = {});
+QLabel *label(QWidget *parent, const char *objectName, const QString &text);
+// A one-line text field that takes at most maxLength characters.
+QLineEdit *field(QWidget *parent, const char *objectName, int maxLength);
+
+// The lists' typewriter font (Courier, or the system's fixed font when there
+// is none); pointSize 0 keeps the default size.
+QFont courier(int pointSize = 0);
+
+// A list of rows with columns on a model: whole rows are selected, cells are
+// not edited, and there is no tree indentation.
+QTreeView *rowList(QWidget *parent, const char *objectName, QAbstractItemModel *model, bool multiSelection = false);
+
+} // namespace zorv::gui::PageWidgets
