@@ -69,8 +69,14 @@ private slots:
         QCOMPARE(sheet->findChild<QPushButton *>("DoneTonowButton")->text(), QString("Done"));
         sheet->findChild<QPushButton *>("DoneTonowButton")->click();
         QCOMPARE(w->tracker().gameLength(), 19);
-        QCOMPARE(text("TurnBox"), QString("1"));
+        // Until the coin toss 200 ms later nothing of the game shows, and space does nothing.
+        for (const char *box : {"TurnBox", "PhazeBox", "SideBox", "Info"})
+            QVERIFY2(text(box).isEmpty(), box);
+        QVERIFY(!button("PhaseButton")->isEnabled());
+        key(Qt::Key_Space);
+        QCOMPARE(w->tracker().phase(), int(turns::Deployment));
         QTRY_COMPARE(w->tracker().phase(), int(turns::TossCoin));
+        QCOMPARE(text("TurnBox"), QString("1"));
     }
 
     // A 2-turn game by keys: every question answered with an arrow, every

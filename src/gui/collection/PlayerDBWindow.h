@@ -70,9 +70,12 @@ protected:
 
 private:
     PlayerDBWindow(App &app, const QString &file);
+    // Connects (an empty file gets the player schema first); false, with a beep
+    // or a message, when the file cannot be a player database here.
     bool connectDatabase();
-    // The opening steps after the connection; false when the window must close.
-    bool finishOpening();
+    // The opening steps after the connection.
+    enum class Opening { Open, Failed, QuitProgram };
+    Opening finishOpening();
     void buildWindow();
     void wireMenus();
     void tabasco_TabSelected(int index);
@@ -82,6 +85,7 @@ private:
     QString mFile;
     store::Database mDB;
     int mBOCounter = 0;
+    bool mUpgrading = false;
     cards::InspectorRegistry mInspectors;
 
     MilTab *tabasco = nullptr;

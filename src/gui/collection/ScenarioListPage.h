@@ -29,6 +29,7 @@ public:
 
 private:
     void selectionChanged();
+    void fitColumns();
     qint64 selectedScenario() const;
 
     PlayerDBWindow &mWindow;
