@@ -655,6 +655,21 @@ private slots:
         QVERIFY(c.w->GetDatabase().tableExists("FormationSetsTable"));
         QVERIFY(!c.w->firstRunTimer()->isActive());
     }
+
+    // An upgrade whose backup cannot be made ends the program (status 1)
+    // without touching the file.
+    void aFailedUpgradeBackupEndsTheProgram() {
+        Env env;
+        const QString file = fixture::makeOldPlayer(QDir(env.f.dir.path()), "NoCopy.pdb", "player_1.0.2.sql", "1.0.3");
+        QVERIFY(QDir(env.f.dir.path()).mkpath("NoCopy_1.0.3.pdb.part/x")); // in the way of the copy
+        const QByteArray before = fixture::fileHash(file);
+        PlayerDBWindow *opened = reinterpret_cast<PlayerDBWindow *>(1);
+        QTimer::singleShot(0, &env.app(), [&] { opened = PlayerDBWindow::OpenWindow(env.app(), file); });
+        QCOMPARE(QCoreApplication::exec(), 1);
+        QVERIFY(!opened);
+        QCOMPARE(env.f.interaction.lastMessage(), QString("Error backing up database, Quitting"));
+        QCOMPARE(fixture::fileHash(file), before);
+    }
 };
 
 QTEST_MAIN(TestPlayerDBWindow)

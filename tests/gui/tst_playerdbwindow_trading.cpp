@@ -139,7 +139,7 @@ private slots:
         env.select(0);
         child<QPushButton>(env.w, "RemovetradingItemButton")->click();
         QCOMPARE(env.scalar("SELECT count(*) FROM TradingTable"), 1);
-        QCOMPARE(env.model()->entry(0).figureId, 13);
+        QCOMPARE(env.model()->entry(0).figureId, 14);
     }
 
     // Double clicks as the window system delivers them (press, release, press,

@@ -57,7 +57,11 @@ class TestProgram : public QObject {
     QString waitForWindow(const QString &title, int timeoutMs = 20000) const {
         QElapsedTimer clock;
         clock.start();
-        const QString pattern = "^" + QRegularExpression::escape(title) + "$";
+        // xdotool takes a POSIX pattern: escape its special characters only.
+        QString pattern = "^";
+        for (QChar c : title)
+            pattern += (QStringLiteral(".^$*+?()[]{}|\\").contains(c) ? QStringLiteral("\\") : QString()) + c;
+        pattern += '$';
         while (clock.elapsed() < timeoutMs) {
             const QString found = xdotool({"search", "--onlyvisible", "--name", pattern});
             if (!found.isEmpty())

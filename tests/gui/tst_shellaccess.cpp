@@ -52,7 +52,7 @@ private slots:
     void sheetsAndWindowsAreNamed() {
         AppFixture f;
         App &app = f.open();
-        store::Database db;
+        zorv::store::Database db;
         PlayerInfoSheet sheet(db, f.interaction);
         sheet.show();
         QStringList missing = unnamedControls(&sheet);

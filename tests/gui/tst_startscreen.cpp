@@ -163,8 +163,10 @@ private slots:
 
     void newPlayerDatabase() {
         AppFixture f;
-        f.writePrefs({{"EULAShown", "1"}});
-        App &app = f.open();
+        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
+        App &app = f.make();
+        std::unique_ptr<QStringList> opened(installFactory(app));
+        app.Open(false);
         StartScreen *s = app.startScreen();
         const QString file = f.dir.filePath("untitled");
         f.interaction.fileAnswers.enqueue(file);
@@ -172,11 +174,14 @@ private slots:
         store::Database db;
         QVERIFY(db.open(file));
         QVERIFY(db.tableExists("UnitsTable"));
-        QVERIFY(!KelvoPictureStuff::B64ToString(app.Prefs().GetValueForKey("LASTOPENEDDB")).isEmpty());
+        QCOMPARE(*opened, QStringList{file});
+        QCOMPARE(PathPreference::Decode(app.Prefs().GetValueForKey("LASTOPENEDDB")), file);
         // A place where no file can be made: beep, nothing opens.
         f.interaction.fileAnswers.enqueue(f.dir.filePath("untitled/inside.pdb"));
         QTest::mouseClick(child<QToolButton>(s, "NewPlayerButton"), Qt::LeftButton);
         QCOMPARE(f.interaction.beeps, 1);
+        QCOMPARE(opened->size(), 1);
+        qDeleteAll(app.findChildren<QWidget *>());
     }
 
     // "New Player DB" onto a file a main window has open is refused before

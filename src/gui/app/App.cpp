@@ -90,7 +90,8 @@ bool App::Open(bool developerSwitch) {
         m_interaction.inform(nullptr, QStringLiteral("Error creating Figures database, Quitting."));
         return false;
     }
-    CheckCatalog();
+    if (!CheckCatalog())
+        return false;
     m_startScreen = new StartScreen(*this);
     m_startScreen->show();
     m_startScreen->activateWindow();
@@ -114,10 +115,10 @@ void App::OpenPrefs() {
 
 // A catalog with bad pages opens, and its lists would simply come up empty:
 // say so, and offer the backup when there is a sound one.
-void App::CheckCatalog() {
+bool App::CheckCatalog() {
     const QStringList problems = store::QuickCheck(m_figures, 3);
     if (problems.isEmpty())
-        return;
+        return true;
     qCWarning(lcApp) << "the catalog is damaged:" << problems;
     const bool backup = CatalogFiles::hasSoundBackup(m_paths.dataDir);
     MessageRequest r;
@@ -135,7 +136,8 @@ void App::CheckCatalog() {
         r.cancelButton = 1;
     }
     if (m_interaction.message(nullptr, r) == 0 && backup)
-        DoDBRestore();
+        return DoDBRestore();
+    return true;
 }
 
 void App::Close() {
@@ -261,12 +263,13 @@ bool App::CreateTheDatabase(const QString &file) {
     return store::CatalogSchema::CreateTheDatabase(file);
 }
 
-void App::DoDBRestore() {
-    if (!CatalogFiles::restoreFromBackup(m_figures, m_paths.dataDir)) {
-        m_interaction.inform(nullptr, QStringLiteral("Error opening Figures database, Quitting."),
-                             m_figures.lastError().message);
-        QuitAfterFailure();
-    }
+bool App::DoDBRestore() {
+    if (CatalogFiles::restoreFromBackup(m_figures, m_paths.dataDir))
+        return true;
+    m_interaction.inform(nullptr, QStringLiteral("Error opening Figures database, Quitting."),
+                         m_figures.lastError().message);
+    QuitAfterFailure();
+    return false;
 }
 
 void App::PageSetup(QWidget *parent) {

@@ -123,7 +123,9 @@ public:
     bool agreementAccepted() const;
 
     bool CreateTheDatabase(const QString &file);
-    void DoDBRestore();
+    // Replaces the catalog by its backup. False (after the message, with the
+    // program ending) when the result cannot be opened.
+    bool DoDBRestore();
     void PageSetup(QWidget *parent);
     void ShowPreferences();
     // Debug menu: the database browser on the catalog connection.
@@ -167,7 +169,8 @@ private:
     };
 
     void OpenPrefs();
-    void CheckCatalog();
+    // False when the user chose the restore and it failed: the run ends.
+    bool CheckCatalog();
     void endRun(int status);
     void openHeldDocuments();
     QList<PlayerWindowEntry> livePlayerWindows() const;

@@ -28,10 +28,12 @@ class PlayerDBWindow : public QMainWindow {
 public:
     enum Page { CollectionPage, BattleSetsPage, FormationsPage, ScenariosPage, TradingPage, UnitInfoPageIndex };
 
-    // Gives the file its ".pdb" name, connects, and (when connected) shows the
-    // window and runs the rest of the opening: flip sound, ROZ controls, title,
-    // first-run sheet or upgrade check, lists, set pop-up. Returns nullptr (with
-    // the beep when the file could not be connected) when no window remains.
+    // Gives the file its ".pdb" name, connects (an empty file becomes a new
+    // player database), and when connected shows the window and runs the rest of
+    // the opening: flip sound, ROZ controls, title, first-run sheet or upgrade
+    // check, lists, set pop-up. Returns nullptr when no window remains: the file
+    // could not be connected (a beep), is not a player database (a message), or
+    // its upgrade was refused or failed; a failed upgrade backup ends the program.
     static PlayerDBWindow *OpenWindow(App &app, const QString &file);
 
     ~PlayerDBWindow() override;
