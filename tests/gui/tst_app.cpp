@@ -152,7 +152,7 @@ private slots:
         const QString file = fixture::makePlayer(QDir(f.dir.path()), "busy.pdb", Version::shortVersion());
         QPointer<PlayerDBWindow> window = qobject_cast<PlayerDBWindow *>(app.OpenDocument(file));
         QVERIFY(window);
-        window->OpenedBattleManager();
+        WindowLease lease = window->OpenedBattleManager();
         const QByteArray before = fixture::fileHash(f.paths().prefsFile);
         QVERIFY(!app.Quit());
         QCOMPARE(f.interaction.beeps, 1);

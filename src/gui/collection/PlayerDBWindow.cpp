@@ -174,7 +174,6 @@ PlayerDBWindow::Opening PlayerDBWindow::finishOpening() {
         mApp.interaction().beep();
         return Opening::Failed;
     }
-    mBOCounter = 0;
     mRoster->RepopSetPopup();
     setFocus();
     return Opening::Open;
@@ -209,17 +208,12 @@ bool PlayerDBWindow::eventFilter(QObject *watched, QEvent *event) {
 void PlayerDBWindow::closeEvent(QCloseEvent *event) {
     // Windows opened from here work on this connection, and an upgrade works on
     // the file: stay open until they are done.
-    if (mBOCounter > 0 || mUpgrading) {
+    if (mBOCounter.held() > 0 || mUpgrading) {
         mApp.interaction().beep();
         event->ignore();
         return;
     }
     event->accept();
-}
-
-void PlayerDBWindow::CloseBattleManager() {
-    if (mBOCounter > 0)
-        --mBOCounter;
 }
 
 void PlayerDBWindow::ReloadTroopsList(qint64 unitToSelect) {

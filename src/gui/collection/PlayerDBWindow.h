@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowLease.h"
 #include "cards/InspectorRegistry.h"
 #include "store/Database.h"
 
@@ -42,11 +43,10 @@ public:
     App &app() { return mApp; }
     QString file() const { return mFile; }
 
-    // Builders and editors opened from this window: OpenedBattleManager when one
-    // opens, CloseBattleManager when it closes.
-    void OpenedBattleManager() { ++mBOCounter; }
-    void CloseBattleManager();
-    int openBuilders() const { return mBOCounter; }
+    // Builders and editors opened from this window hold a lease for their whole
+    // life; while one is held the window refuses to close.
+    WindowLease OpenedBattleManager() { return mBOCounter.take(); }
+    int openBuilders() const { return mBOCounter.held(); }
 
     void ReloadTroopsList(qint64 unitToSelect = 0);
     void ReselectSelectedUnit();
@@ -86,7 +86,7 @@ private:
     App &mApp;
     QString mFile;
     store::Database mDB;
-    int mBOCounter = 0;
+    LeaseCounter mBOCounter;
     bool mUpgrading = false;
     cards::InspectorRegistry mInspectors;
 
