@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "app/CatalogFiles.h"
 #include "app/PathPreference.h"
+#include "app/ProgramSetup.h"
 #include "app/StartScreen.h"
 #include "app/Version.h"
 #include "app/ZorvApplication.h"
@@ -119,8 +120,7 @@ private slots:
         AppFixture f;
         f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
         App &app = f.make();
-        app.setPlayerWindowFactory(
-            [](App &a, const QString &file) -> QWidget * { return PlayerDBWindow::OpenWindow(a, file); });
+        ProgramSetup::wireWindows(app);
         QVERIFY(app.Open(false));
         const QString file = fixture::makePlayer(QDir(f.dir.path()), "Армия.pdb", Version::shortVersion());
         QPointer<QWidget> window = app.OpenDocument(file);
@@ -146,8 +146,7 @@ private slots:
         AppFixture f;
         f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
         App &app = f.make();
-        app.setPlayerWindowFactory(
-            [](App &a, const QString &file) -> QWidget * { return PlayerDBWindow::OpenWindow(a, file); });
+        ProgramSetup::wireWindows(app);
         QVERIFY(app.Open(false));
         const QString file = fixture::makePlayer(QDir(f.dir.path()), "busy.pdb", Version::shortVersion());
         QPointer<PlayerDBWindow> window = qobject_cast<PlayerDBWindow *>(app.OpenDocument(file));

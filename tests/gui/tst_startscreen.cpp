@@ -191,8 +191,7 @@ private slots:
         AppFixture f;
         f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
         App &app = f.make();
-        app.setPlayerWindowFactory(
-            [](App &a, const QString &file) -> QWidget * { return PlayerDBWindow::OpenWindow(a, file); });
+        ProgramSetup::wireWindows(app);
         QVERIFY(app.Open(false));
         const QString open = fixture::makePlayer(QDir(f.dir.path()), "army.pdb", Version::shortVersion());
         std::unique_ptr<QWidget> window(app.OpenDocument(open));
@@ -211,9 +210,12 @@ private slots:
         QVERIFY(app.isPlayerDatabaseOpen(plain));
         QCOMPARE(PathPreference::Decode(app.Prefs().GetValueForKey("LASTOPENEDDB")), plain);
         QCOMPARE(fixture::fileHash(open), before);
+        QList<QPointer<PlayerDBWindow>> others;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<PlayerDBWindow *>(w) && w != window.get())
-                delete w;
+            if (auto *main = qobject_cast<PlayerDBWindow *>(w); main && w != window.get())
+                others << main;
+        for (const QPointer<PlayerDBWindow> &other : others)
+            delete other.data();
     }
 
     void openingAnOpenDatabaseBeeps() {

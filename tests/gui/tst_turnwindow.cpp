@@ -161,9 +161,10 @@ private slots:
             key(button("AxisButton")->isVisible() ? Qt::Key_Left : Qt::Key_Space);
         QCOMPARE(text("PhazeBox"), QString("Game over"));
         w->DoSetup()->findChild<QPushButton *>("DoneTonowButton")->click();
+        QCOMPARE(text("PhazeBox"), QString()); // the old game's end is gone at once
+        QTRY_COMPARE(text("PhazeBox"), QString("Toss a coin"));
         QVERIFY(button("PhaseButton")->isEnabled());
         QCOMPARE(text("TurnBox"), QString("1"));
-        QTRY_COMPARE(text("PhazeBox"), QString("Toss a coin"));
     }
 };
 

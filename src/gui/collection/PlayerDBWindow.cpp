@@ -78,8 +78,7 @@ bool PlayerDBWindow::connectDatabase() {
         store::DbError error;
         if (store::PlayerSchema::CreateSchema(mDB, &error))
             return true;
-        mApp.interaction().inform(nullptr, QStringLiteral("The player database could not be created."),
-                                  error.message + QLatin1Char('\n') + mFile);
+        mApp.interaction().reportFailure(nullptr, QStringLiteral("The player database could not be created."), error);
         return false;
     }
     case Contents::Foreign:

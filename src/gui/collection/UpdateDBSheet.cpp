@@ -2,6 +2,7 @@
 
 #include "app/Interaction.h"
 #include "app/Version.h"
+#include "common/BackgroundJob.h"
 #include "store/Database.h"
 #include "store/upgrade/PlayerDBUpgrade.h"
 
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -60,14 +60,12 @@ UpdateDBSheet::UpdateDBSheet(store::Database &db, store::Database &catalog,
 }
 
 UpdateDBSheet::~UpdateDBSheet() {
-    // The worker uses nothing of the sheet but its result and queued calls; it
-    // still must not outlive the object those calls are queued on.
-    if (mWorker)
-        mWorker->wait();
+    // The work writes mResult: it ends (at a step boundary) before the members go.
+    delete mJob;
 }
 
 bool UpdateDBSheet::isRunning() const {
-    return mWorker && !mWorker->isFinished();
+    return mJob && mJob->isRunning();
 }
 
 void UpdateDBSheet::setDelays(int startMs, int closeMs) {
@@ -101,17 +99,14 @@ void UpdateDBSheet::showEvent(QShowEvent *event) {
 }
 
 void UpdateDBSheet::DoFixes() {
+    mJob = new BackgroundJob(this);
+    connect(mJob, &BackgroundJob::progress, this, [this](qint64 stepsBegun, qint64) { PBStep(int(stepsBegun)); });
+    connect(mJob, &BackgroundJob::finished, this, &UpdateDBSheet::workerFinished);
     const QString playerFile = mPlayerFile, catalogFile = mCatalogFile;
     const store::PlayerDBUpgrade::VersionCheck check = mCheck;
-    mWorker = QThread::create([this, playerFile, catalogFile, check] {
-        mResult = store::RunUpgrade(playerFile, catalogFile, check, [this](int stepsBegun) {
-            QMetaObject::invokeMethod(
-                this, [this, stepsBegun] { PBStep(stepsBegun); }, Qt::QueuedConnection);
-        });
+    mJob->start([this, playerFile, catalogFile, check](JobControl &control) {
+        mResult = store::RunUpgrade(playerFile, catalogFile, check, control);
     });
-    mWorker->setObjectName(QStringLiteral("UpgradeWorker"));
-    connect(mWorker, &QThread::finished, this, &UpdateDBSheet::workerFinished);
-    mWorker->start();
 }
 
 void UpdateDBSheet::PBStep(int stepsBegun) {

@@ -7,8 +7,11 @@
 
 class QLabel;
 class QProgressBar;
-class QThread;
 class QTimer;
+
+namespace zorv {
+class BackgroundJob;
+}
 
 namespace zorv::store {
 class Database;
@@ -20,7 +23,7 @@ class Interaction;
 
 // The progress sheet of a player database upgrade. The constructor backs the
 // file up; a second after the sheet is shown (StartTimer) the steps run on a
-// worker thread with its own connections to the player database and the
+// BackgroundJob with its own connections to the player database and the
 // catalog, each announced on the progress bar as it begins, so the sheet stays
 // drawn and the bar moves however large the database is. Each step stamps its
 // progress in its own transaction (PlayerDBUpgrade); the last one stamps the
@@ -65,7 +68,7 @@ private:
     QLabel *mInfo;
     QProgressBar *mBar;
     QTimer *mStartTimer, *mCloseTimer;
-    QThread *mWorker = nullptr;
+    BackgroundJob *mJob = nullptr;
     store::UpgradeRunResult mResult; // written by the worker, read after it finished
     bool mBackupMade = false;
     bool mStarted = false;

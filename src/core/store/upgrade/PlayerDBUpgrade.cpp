@@ -1,6 +1,7 @@
 #include "PlayerDBUpgrade.h"
 
 #include "app/Version.h"
+#include "common/BackgroundJob.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -152,7 +153,7 @@ bool PlayerDBUpgrade::runAll() {
 }
 
 UpgradeRunResult RunUpgrade(const QString &playerFile, const QString &catalogFile,
-                            const PlayerDBUpgrade::VersionCheck &check, const std::function<void(int)> &beforeStep) {
+                            const PlayerDBUpgrade::VersionCheck &check, JobControl &control) {
     UpgradeRunResult result;
     Database db, catalog;
     if (!db.open(playerFile)) {
@@ -167,8 +168,11 @@ UpgradeRunResult RunUpgrade(const QString &playerFile, const QString &catalogFil
     }
     PlayerDBUpgrade upgrade(db, catalog, check.entry, check.stepsDone);
     while (!upgrade.atEnd()) {
-        if (beforeStep)
-            beforeStep(upgrade.stepsDone() + 1);
+        if (control.cancelled()) {
+            result.cancelled = true;
+            break;
+        }
+        control.progress(upgrade.stepsDone() + 1, upgrade.stepCount());
         if (!upgrade.runNextStep()) {
             result.error = upgrade.lastError();
             break;

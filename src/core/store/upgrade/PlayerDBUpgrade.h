@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
+namespace zorv {
+class JobControl;
+}
 
 namespace zorv::store {
 
@@ -88,14 +90,16 @@ private:
 };
 
 // The upgrade as a worker thread runs it: its own connections to the player
-// database and to the catalog (read-only), every remaining step of check,
-// beforeStep called (on the worker's thread) as each step begins with the
-// number of steps begun so far. Returns the error that stopped it, or an ok one.
+// database and to the catalog (read-only), every remaining step of check. As
+// each step begins, control hears progress(steps begun, steps to run); a cancel
+// is honoured between steps (every finished step is kept, and the next opening
+// resumes after it). Returns the error that stopped it, or an ok one.
 struct UpgradeRunResult {
     int stepsDone = 0;
+    bool cancelled = false;
     DbError error;
 };
 UpgradeRunResult RunUpgrade(const QString &playerFile, const QString &catalogFile,
-                            const PlayerDBUpgrade::VersionCheck &check, const std::function<void(int)> &beforeStep);
+                            const PlayerDBUpgrade::VersionCheck &check, JobControl &control);
 
 } // namespace zorv::store
