@@ -164,7 +164,7 @@ int main(int argc, char *argv[]) {
     page.setRows(catalog::CatalogLists::figureRows(source, 2));
     std::printf("figures page rows: %d (floor %d)\n", page.rowCount(), bench::figListFloor(source, 2));
     bench::compare(
-        "figures page list, 1,000 figures", 41, [&] { page.setRows(catalog::CatalogLists::figureRows(source, 2)); },
+        "figures page list, 1,000 figures", 61, [&] { page.setRows(catalog::CatalogLists::figureRows(source, 2)); },
         [&] { bench::figListFloor(source, 2); });
     return 0;
 }

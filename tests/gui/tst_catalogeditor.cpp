@@ -2,6 +2,7 @@
 // page, the maps page, restoring the catalog, and the set exchange file.
 #include "fixtures/FixtureDb.h"
 
+#include "AccessibilityCheck.h"
 #include "AppFixture.h"
 #include "app/ProgramSetup.h"
 #include "catalog/ArmyGroup.h"
@@ -131,6 +132,9 @@ private slots:
         }
         QVERIFY(!e.get<QPushButton>("PrintSetButton")->isEnabled());
         QVERIFY(!e.get<QPushButton>("PrinMapsButton")->isEnabled());
+        // Every control of every page is named for a screen reader.
+        for (int page = 0; page < FigureWindow::PageCount; ++page)
+            QCOMPARE(unnamedControls(w->page(FigureWindow::Page(page))), QStringList());
 
         // The start screen's button opens the one shared window.
         ProgramSetup::wireWindows(*e.f.app);
@@ -262,7 +266,7 @@ private slots:
         QTest::keyClick(alloc, Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(e.window->figuresPage()->GrabSAOrder(), QStringLiteral("1, 2, 1"));
         e.select(alloc, 2);
-        e.click("DeleteSAButton");
+        QTest::keyClick(alloc, Qt::Key_Delete);
         e.get<DropImageWell>("FigurePictureWell")->dropFile(pictureFile("pike.png", {60, 40}, Qt::gray));
         QCOMPARE(e.window->figuresPage()->GrabSAOrder(), QStringLiteral("1, 2"));
         e.click("UpdateFigButton");

@@ -6,6 +6,8 @@
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
 
+#include <algorithm>
+
 namespace zorv::catalog {
 
 namespace K = KelvoPictureStuff;
@@ -136,16 +138,29 @@ QList<FigureRow> figureRows(store::Database &catalog, qint64 setId) {
         "DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, AT3, SAList FROM FigureTable WHERE SetID=?1 ORDER BY "
         "ItemTypeIndex ASC"));
     st.bind(1, setId);
+    rows.reserve(std::clamp(count, 16, 1000));
     while (st.next()) {
-        FigureRow r;
+        FigureRow &r = rows.emplace_back();
         r.text = K::B64ToString(st.text(0));
         // Tags in their numbered order (tags::CatalogFigList); 5, 7 and 8 are
         // filled by the list when it first draws the row.
-        r.tags = {st.integer(1), -1,          st.integer(2), st.integer(3), st.integer(4), QVariant(),
-                  st.toInt(5),   QVariant(),  QVariant(),    count,         st.toInt(6),   st.toInt(7),
-                  st.toInt(8),   st.text(10), st.text(11),   st.text(15),   st.text(16),   st.text(17),
-                  st.text(12),   st.text(13), st.text(14),   st.text(18),   st.text(9)};
-        rows.append(std::move(r));
+        using namespace tags::CatalogFigList;
+        r.tags.resize(Speed + 1);
+        QVariant *t = r.tags.data();
+        t[FigureId] = st.integer(1);
+        t[Finished] = -1;
+        t[ArmyId] = st.integer(2);
+        t[SetId] = st.integer(3);
+        t[TypeId] = st.integer(4);
+        t[Number] = st.toInt(5);
+        t[SetCount] = count;
+        t[Cost] = st.toInt(6);
+        t[Year] = st.toInt(7);
+        t[Availability] = st.toInt(8);
+        const int texts[][2] = {{DefFront, 10}, {DefRear, 11}, {AT1, 15}, {AT2, 16},    {AT3, 17},
+                                {AI1, 12},      {AI2, 13},     {AI3, 14}, {SAList, 18}, {Speed, 9}};
+        for (const auto &[tag, column] : texts)
+            t[tag] = st.text(column);
     }
     return rows;
 }

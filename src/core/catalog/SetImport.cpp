@@ -299,6 +299,7 @@ private:
             "INSERT INTO FigureTable (rowid, FigureName, FigureCost, Availability, ArmyID, HistoryYear, SetID, TypeID, "
             "ItemTypeIndex, FigurePicture, Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, AT3, SAList) VALUES (?1, "
             "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)"));
+        Statement figureTaken = db.prepare(QStringLiteral("SELECT 1 FROM FigureTable WHERE rowid=?1"));
         qint64 done = 0;
         for (const SetFileFigure &f : c.figures) {
             control.progress(done++, c.figures.size());
@@ -351,9 +352,11 @@ private:
                 continue;
             }
             qint64 id = f.id;
-            bool taken = false;
-            if (!exists(QStringLiteral("SELECT 1 FROM FigureTable WHERE rowid=?1"), id, taken))
-                return false;
+            figureTaken.bind(1, id);
+            const bool taken = figureTaken.next();
+            if (!figureTaken.error().ok())
+                return fail(figureTaken.error());
+            figureTaken.reset();
             if (taken) {
                 const WriteSteps::NewId fresh = WriteSteps::newId(db, CatalogTable::Figure, official);
                 if (fresh.stop && fresh.stop->failed())
@@ -413,11 +416,15 @@ bool isUsablePicture(const QString &pictureString) {
     QByteArray jpeg = K::DecodeBase64Lines(pictureString, &ok);
     if (!ok || jpeg.isEmpty())
         return false;
+    // A JPEG starts with its start-of-image marker; the reader then takes the
+    // size from the frame header without decoding the picture.
+    if (!jpeg.startsWith("\xFF\xD8\xFF"))
+        return false;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::ReadOnly);
-    if (QImageReader::imageFormat(&buffer) != "jpeg")
-        return false;
     QImageReader reader(&buffer, "jpeg");
+    if (!reader.canRead())
+        return false;
     const QSize size = reader.size();
     return size.isValid() && !size.isEmpty() && size.width() <= MaxPictureSide && size.height() <= MaxPictureSide;
 }

@@ -107,12 +107,16 @@ void FiguresPage::buildControls() {
     const char *heads[] = {"Short", "Medium", "Long"};
     for (int i = 0; i < 3; ++i)
         statGrid->addWidget(new QLabel(QLatin1String(heads[i]), stats), 2, 1 + i, Qt::AlignCenter);
-    auto *statp1 = new QLabel(stats);
-    statp1->setPixmap(Artwork::get(QStringLiteral("statp1")));
-    statp1->setToolTip(QStringLiteral("Attack against soldiers"));
-    auto *statp2 = new QLabel(stats);
-    statp2->setPixmap(Artwork::get(QStringLiteral("statp2")));
-    statp2->setToolTip(QStringLiteral("Attack against vehicles"));
+    // The row markers, at the height of a row of fields.
+    auto marker = [stats](const char *picture, const QString &meaning) {
+        auto *l = new QLabel(stats);
+        l->setPixmap(Artwork::get(QLatin1String(picture)).scaledToHeight(24, Qt::SmoothTransformation));
+        l->setToolTip(meaning);
+        l->setAccessibleName(meaning);
+        return l;
+    };
+    QLabel *statp1 = marker("statp1", QStringLiteral("Attack against soldiers"));
+    QLabel *statp2 = marker("statp2", QStringLiteral("Attack against vehicles"));
     statGrid->addWidget(statp1, 3, 0);
     statGrid->addWidget(statp2, 4, 0);
     for (int i = 0; i < 3; ++i) {
@@ -237,6 +241,7 @@ void FiguresPage::buildControls() {
         AllocSAList->setCurrentIndex(mAllocSAs->index(to, 0));
     });
     connect(DeleteSAButton, &QPushButton::clicked, this, &FiguresPage::RemoveSelectedSA);
+    connect(AllocSAList, &SAOrderList::removeRequested, this, &FiguresPage::RemoveSelectedSA);
     connect(NewFigButton, &QPushButton::clicked, this, &FiguresPage::DoSaveNewFigure);
     connect(UpdateFigButton, &QPushButton::clicked, this, &FiguresPage::DoFigureUpdate);
     connect(DeleteFigButton, &QPushButton::clicked, this, &FiguresPage::DeleteFigButton_Action);

@@ -12,7 +12,7 @@ SAOrderList::SAOrderList(QWidget *parent) : QListView(parent) {
     setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::InternalMove);
-    setAccessibleDescription(tr("Alt+Up and Alt+Down move the selected ability"));
+    setAccessibleDescription(tr("Alt+Up and Alt+Down move the selected ability, Delete removes it"));
 }
 
 void SAOrderList::keyPressEvent(QKeyEvent *event) {
@@ -22,6 +22,11 @@ void SAOrderList::keyPressEvent(QKeyEvent *event) {
         const int to = row + (event->key() == Qt::Key_Up ? -1 : 1);
         if (to >= 0 && to < model()->rowCount())
             emit moveRequested(row, to);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && row >= 0) {
+        emit removeRequested();
         event->accept();
         return;
     }

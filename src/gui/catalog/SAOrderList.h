@@ -6,7 +6,8 @@ namespace zorv::gui {
 
 // The list of a figure's special abilities, in the order the figure lists
 // them. A row is moved by dragging it within the list, or with Alt+Up and
-// Alt+Down; either way the list asks its owner through moveRequested.
+// Alt+Down; either way the list asks its owner through moveRequested. Delete
+// asks to remove the selected row.
 class SAOrderList : public QListView {
     Q_OBJECT
 
@@ -15,6 +16,7 @@ public:
 
 signals:
     void moveRequested(int from, int to);
+    void removeRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

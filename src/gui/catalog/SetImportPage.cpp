@@ -135,6 +135,7 @@ void SetImportPage::DoRealSetImport() {
                 return;
             }
             mWindow.LoadFigureDBInformation();
+            mWindow.figuresPage()->RepopAvailSAs(); // the import may have brought abilities
             mWindow.showPage(FigureWindow::FiguresTab);
             reset();
             if (!report->notes.isEmpty())
