@@ -31,10 +31,9 @@ namespace K = zorv::KelvoPictureStuff;
 namespace {
 
 const QString kUnitQuery = QStringLiteral(
-    "SELECT t1.FigureName, t1.rowid, t1.ItemTypeIndex, t2.SetName, t2.SetCount, t3.ArmyPicture, t1.ArmyID, "
-    "t1.FigureCost, t3.ArmyPicMask FROM FigureTable t1, SetTable t2, ArmyTable t3 WHERE t1.HistoryYear<=1945 AND "
-    "t1.ArmyID IN (1,2,3,4,5,6,7,8,9,10) AND t2.rowid=t1.SetID AND t3.rowid=t1.ArmyID ORDER BY t2.SetName, "
-    "t1.ItemTypeIndex");
+    "SELECT t1.FigureName, t1.rowid, t1.ItemTypeIndex, t2.SetName, t2.SetCount, t1.ArmyID, t1.FigureCost FROM "
+    "FigureTable t1, SetTable t2, ArmyTable t3 WHERE t1.HistoryYear<=1945 AND t1.ArmyID IN (1,2,3,4,5,6,7,8,9,10) "
+    "AND t2.rowid=t1.SetID AND t3.rowid=t1.ArmyID ORDER BY t2.SetName, t1.ItemTypeIndex");
 
 int unitListFloor(store::Database &catalog) {
     store::Statement st = catalog.prepare(kUnitQuery);
@@ -42,7 +41,7 @@ int unitListFloor(store::Database &catalog) {
     qint64 sum = 0;
     while (st.next()) {
         const QString name = K::B64ToString(st.text(0));
-        sum += name.size() + st.integer(1) + st.integer(2) + st.integer(4) + st.integer(6) + st.integer(7);
+        sum += name.size() + st.integer(1) + st.integer(2) + st.integer(4) + st.integer(5) + st.integer(6);
         ++rows;
     }
     bench::keep(sum);

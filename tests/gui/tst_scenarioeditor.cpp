@@ -22,6 +22,7 @@
 #include "scenarios/ScenarioStore.h"
 #include "scenarios/SidePage.h"
 #include "store/KelvoPictureStuff.h"
+#include "widgets/DropImageWell.h"
 #include "widgets/MilTab.h"
 
 #include <QComboBox>
@@ -207,6 +208,9 @@ class TestScenarioEditor : public QObject {
         child<QDateEdit>(e, "ScenarioDater")->setDate(QDate(1943, 6, 1));
         child<QSlider>(e, "TurnSlide")->setValue(11);
         child<QComboBox>(e, "InitativePopup")->setCurrentIndex(2);
+        QImage picture(600, 400, QImage::Format_RGB32);
+        picture.fill(QColor(200, 120, 40));
+        child<DropImageWell>(e, "ScenImageWell")->SetImage(picture);
 
         SidePage *axis = e->sidePage(AxisSide);
         // Rostland (figures 12 and 198) and the neutral Alpine Corps (199).
@@ -293,6 +297,7 @@ private slots:
         QCOMPARE(saved->map.size(), 6);
         QCOMPARE(saved->map[4], (ScenarioMapRow{28, 6, true, "Farmstead"}));
         QCOMPARE(K::StringToPicture(saved->mapPicture).size(), QSize(900, 336));
+        QCOMPARE(K::StringToPicture(saved->scenarioPicture).size(), QSize(300, 300));
         auto *list = child<QTreeView>(w, "ScenarioList");
         QCOMPARE(list->model()->rowCount(), 1);
         QCOMPARE(list->model()->index(0, 0).data().toString(), QString("Operation Kestrel"));

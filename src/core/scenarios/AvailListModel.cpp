@@ -21,15 +21,21 @@ QList<AvailUnit> ReadAvailUnits(store::Database &catalog, int year, const QList<
     QStringList ids;
     for (qint64 id : armies)
         ids << QString::number(id);
-    store::Statement st = catalog.prepare(
-        QStringLiteral("SELECT t1.FigureName, t1.rowid, t1.ItemTypeIndex, t2.SetName, t2.SetCount, t3.ArmyPicture, "
-                       "t1.ArmyID, t1.FigureCost, t3.ArmyPicMask FROM FigureTable t1, SetTable t2, ArmyTable t3 "
-                       "WHERE t1.HistoryYear<=%1 AND t1.ArmyID IN (%2) AND t2.rowid=t1.SetID AND t3.rowid=t1.ArmyID "
-                       "ORDER BY t2.SetName, t1.ItemTypeIndex")
-            .arg(year)
-            .arg(ids.join(QLatin1Char(','))));
-    // An army's logo strings are the same on every row: read them once per army.
+    const QString idList = ids.join(QLatin1Char(','));
+    // An army's logo strings are the same on every row: they are read once per army
+    // rather than carried through the sort with every figure.
     QHash<qint64, QPair<QString, QString>> logos;
+    store::Statement army = catalog.prepare(
+        QStringLiteral("SELECT rowid, ArmyPicture, ArmyPicMask FROM ArmyTable WHERE rowid IN (%1)").arg(idList));
+    while (army.next())
+        logos.insert(army.integer(0), {army.text(1), army.text(2)});
+    store::Statement st = catalog.prepare(
+        QStringLiteral("SELECT t1.FigureName, t1.rowid, t1.ItemTypeIndex, t2.SetName, t2.SetCount, t1.ArmyID, "
+                       "t1.FigureCost FROM FigureTable t1, SetTable t2, ArmyTable t3 WHERE t1.HistoryYear<=%1 AND "
+                       "t1.ArmyID IN (%2) AND t2.rowid=t1.SetID AND t3.rowid=t1.ArmyID ORDER BY t2.SetName, "
+                       "t1.ItemTypeIndex")
+            .arg(year)
+            .arg(idList));
     while (st.next()) {
         AvailUnit u;
         u.figureId = st.integer(1);
@@ -37,15 +43,17 @@ QList<AvailUnit> ReadAvailUnits(store::Database &catalog, int year, const QList<
                      .arg(st.integer(2))
                      .arg(st.integer(4))
                      .arg(KelvoPictureStuff::B64ToString(st.text(0)));
-        u.armyId = st.integer(6);
-        u.cost = st.toInt(7);
-        auto logo = logos.constFind(u.armyId);
-        if (logo == logos.cend())
-            logo = logos.insert(u.armyId, {st.text(5), st.text(8)});
-        u.armyPicture = logo->first;
-        u.armyMask = logo->second;
+        u.armyId = st.integer(5);
+        u.cost = st.toInt(6);
+        const auto logo = logos.constFind(u.armyId);
+        if (logo != logos.cend()) {
+            u.armyPicture = logo->first;
+            u.armyMask = logo->second;
+        }
         out << u;
     }
+    if (error && !army.error().ok())
+        *error = army.error();
     if (error && !st.error().ok())
         *error = st.error();
     return out;

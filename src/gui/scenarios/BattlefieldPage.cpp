@@ -58,10 +58,10 @@ BattlefieldPage::BattlefieldPage(App &app, std::function<void(QWidget *)> openWi
     // The compass with its eight direction buttons around it, each where its direction points.
     auto *rose = new QWidget(this);
     rose->setObjectName(QStringLiteral("CompassRose"));
-    rose->setFixedSize(200, 200);
+    rose->setFixedSize(280, 200);
     Compass = new CompassControl(rose);
     Compass->setObjectName(QStringLiteral("Compass"));
-    Compass->move(50, 50);
+    Compass->move(90, 50);
     auto *directions = new QButtonGroup(this);
     for (int k = 0; k < 8; ++k) {
         auto *radio = new QRadioButton(QStringLiteral("%1°").arg(k * 45), rose);
@@ -69,7 +69,7 @@ BattlefieldPage::BattlefieldPage(App &app, std::function<void(QWidget *)> openWi
         radio->setAccessibleName(tr("North at %1 degrees").arg(k * 45));
         radio->adjustSize();
         const double a = k * std::numbers::pi / 4;
-        const QPoint centre(100 + int(std::lround(82 * std::sin(a))), 100 - int(std::lround(82 * std::cos(a))));
+        const QPoint centre(140 + int(std::lround(105 * std::sin(a))), 100 - int(std::lround(82 * std::cos(a))));
         radio->move(centre - QPoint(radio->width() / 2, radio->height() / 2));
         directions->addButton(radio, k);
         CRa << radio;

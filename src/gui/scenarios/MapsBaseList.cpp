@@ -3,6 +3,7 @@
 #include "common/ListRoles.h"
 #include "scenarios/MapTiles.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,12 +22,11 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        // The row's background and selection only; the picture and the name are drawn here.
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
-        plain.text.clear();
-        plain.icon = {};
-        plain.features &= ~QStyleOptionViewItem::HasDecoration;
-        QStyledItemDelegate::paint(p, plain, QModelIndex()); // background and selection only
+        const QWidget *view = plain.widget;
+        (view ? view->style() : QApplication::style())->drawPrimitive(QStyle::PE_PanelItemViewItem, &plain, p, view);
         p->save();
         const QRect r = option.rect;
         const QImage picture = index.data(TagRole + tags::MapList::ListPicture).value<QImage>();
