@@ -1,5 +1,6 @@
 #include "DescriptionPage.h"
 
+#include "EditorFields.h"
 #include "scenarios/ScenarioRecord.h"
 #include "scenarios/ScenarioRules.h"
 
@@ -12,13 +13,6 @@ namespace zorv::gui {
 
 namespace {
 
-QPlainTextEdit *textField(QWidget *parent, const char *name) {
-    auto *e = new QPlainTextEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setTabChangesFocus(true);
-    return e;
-}
-
 QComboBox *popup(QWidget *parent, const char *name, const QStringList &items) {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
@@ -26,19 +20,15 @@ QComboBox *popup(QWidget *parent, const char *name, const QStringList &items) {
     return c;
 }
 
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
+
+using namespace EditorFields;
 
 DescriptionPage::DescriptionPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DescriptionPage"));
-    ObjectiveEdit = textField(this, "ObjectiveEdit");
-    HistoricalEdit = textField(this, "HistoricalEdit");
-    SetupEdit = textField(this, "SetupEdit");
+    ObjectiveEdit = textField(this, QStringLiteral("ObjectiveEdit"));
+    HistoricalEdit = textField(this, QStringLiteral("HistoricalEdit"));
+    SetupEdit = textField(this, QStringLiteral("SetupEdit"));
     SetupOrderPopup = popup(
         this, "SetupOrderPopup",
         {QStringLiteral("Roll for setup"), QStringLiteral("Axis player first"), QStringLiteral("Allied player first")});

@@ -1,5 +1,6 @@
 #include "OperationPage.h"
 
+#include "EditorFields.h"
 #include "scenarios/ScenarioRecord.h"
 #include "scenarios/ScenarioRules.h"
 #include "widgets/DropImageWell.h"
@@ -15,36 +16,13 @@
 namespace zorv::gui {
 
 namespace R = scenarios::Rules;
-
-namespace {
-
-QLineEdit *lineField(QWidget *parent, const char *name, int maxLength) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QPlainTextEdit *textField(QWidget *parent, const char *name) {
-    auto *e = new QPlainTextEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setTabChangesFocus(true);
-    return e;
-}
-
-QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-} // namespace
+using namespace EditorFields;
 
 OperationPage::OperationPage(Interaction &interaction, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OperationPage"));
-    CampainEdit = lineField(this, "CampainEdit", R::CampaignLength);
-    OpNameEdit = lineField(this, "OpNameEdit", R::OpNameLength);
-    LocationEdit = lineField(this, "LocationEdit", R::LocationLength);
+    CampainEdit = lineField(this, QStringLiteral("CampainEdit"), R::CampaignLength);
+    OpNameEdit = lineField(this, QStringLiteral("OpNameEdit"), R::OpNameLength);
+    LocationEdit = lineField(this, QStringLiteral("LocationEdit"), R::LocationLength);
 
     ScenarioDater = new QDateEdit(this);
     ScenarioDater->setObjectName(QStringLiteral("ScenarioDater"));
@@ -65,8 +43,8 @@ OperationPage::OperationPage(Interaction &interaction, QWidget *parent) : QWidge
     TurnVal->setObjectName(QStringLiteral("TurnVal"));
     TurnVal->setMinimumWidth(TurnVal->fontMetrics().horizontalAdvance(QStringLiteral("000")));
 
-    BackgroundEdit = textField(this, "BackgroundEdit");
-    RulesEdit = textField(this, "RulesEdit");
+    BackgroundEdit = textField(this, QStringLiteral("BackgroundEdit"));
+    RulesEdit = textField(this, QStringLiteral("RulesEdit"));
 
     ScenImageWell = new DropImageWell(this);
     ScenImageWell->setObjectName(QStringLiteral("ScenImageWell"));

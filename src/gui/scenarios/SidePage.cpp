@@ -1,6 +1,7 @@
 #include "SidePage.h"
 
 #include "CGList.h"
+#include "EditorFields.h"
 #include "UnitListView.h"
 #include "app/App.h"
 #include "app/Interaction.h"
@@ -24,24 +25,7 @@ namespace zorv::gui {
 
 using namespace scenarios;
 
-namespace {
-
-QLineEdit *digitsField(QWidget *parent, const QString &name, int digits) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(digits);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), e));
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(digits + 2, QLatin1Char('0'))) + 12);
-    return e;
-}
-
-QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-} // namespace
+using namespace EditorFields;
 
 SidePage::SidePage(int side, App &app, std::function<int()> year, QWidget *parent)
     : QWidget(parent), mSide(side), mApp(app), mYear(std::move(year)), mArmies(new ArmyListModel(side, this)),
@@ -83,11 +67,11 @@ SidePage::SidePage(int side, App &app, std::function<int()> year, QWidget *paren
 
     auto *limits = new QGridLayout;
     limits->addWidget(
-        buddyLabel(axis ? QStringLiteral("Axis points:") : QStringLiteral("Allied points:"), PointEdit, this), 0, 0);
+        labelFor(axis ? QStringLiteral("Axis points:") : QStringLiteral("Allied points:"), PointEdit, this), 0, 0);
     limits->addWidget(PointEdit, 0, 1);
-    limits->addWidget(buddyLabel(QStringLiteral("Unit limit:"), UnitLimitEdit, this), 1, 0);
+    limits->addWidget(labelFor(QStringLiteral("Unit limit:"), UnitLimitEdit, this), 1, 0);
     limits->addWidget(UnitLimitEdit, 1, 1);
-    limits->addWidget(buddyLabel(QStringLiteral("Unit setup:"), UnitSetupPopup, this), 2, 0);
+    limits->addWidget(labelFor(QStringLiteral("Unit setup:"), UnitSetupPopup, this), 2, 0);
     limits->addWidget(UnitSetupPopup, 2, 1);
     limits->setColumnStretch(2, 1);
 
