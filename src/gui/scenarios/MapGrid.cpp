@@ -144,7 +144,8 @@ void MapGrid::paintEvent(QPaintEvent *) {
         if (!plot.isNull())
             p.drawImage(G::CellRect(i).topLeft(), plot);
     }
-    const int frame = mHover >= 0 ? mHover : mSelected;
+    // While a map is dragged in, the frame marks where it would land (nowhere on a ruling line).
+    const int frame = mListDrag ? mHover : mSelected;
     if (frame >= 0) {
         p.setPen(QPen(QColor(0xFF, 0xFF, 0x00), 2));
         p.setBrush(Qt::NoBrush);
@@ -254,10 +255,12 @@ void MapGrid::keyPressEvent(QKeyEvent *event) {
 
 void MapGrid::dragEnterEvent(QDragEnterEvent *event) {
     // Acceptable when the drag names a map list row.
-    if (MapTileModel::rowFromMime(event->mimeData()) >= 0)
+    if (MapTileModel::rowFromMime(event->mimeData()) >= 0) {
+        mListDrag = true;
         event->acceptProposedAction();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void MapGrid::dragMoveEvent(QDragMoveEvent *event) {
@@ -270,12 +273,14 @@ void MapGrid::dragMoveEvent(QDragMoveEvent *event) {
 }
 
 void MapGrid::dragLeaveEvent(QDragLeaveEvent *) {
+    mListDrag = false;
     mHover = -1;
     update();
 }
 
 void MapGrid::dropEvent(QDropEvent *event) {
     const int row = MapTileModel::rowFromMime(event->mimeData());
+    mListDrag = false;
     mHover = G::CellAt(event->position().toPoint());
     if (row < 0) {
         mHover = -1;

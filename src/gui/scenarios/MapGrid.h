@@ -72,7 +72,8 @@ private:
     scenarios::MapLayout mLayout;
     const QList<scenarios::MapTile> *mTiles = nullptr;
     int mSelected = -1;
-    int mHover = -1; // the cell under a map list drag
+    int mHover = -1;        // the cell under a map list drag
+    bool mListDrag = false; // a map list row is being dragged over the grid
     // A tile being moved with the mouse.
     bool mPressed = false;
     bool mDragged = false;
