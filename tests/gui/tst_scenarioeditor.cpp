@@ -457,7 +457,7 @@ private slots:
         QVERIFY(e->tabs()->activateTab(ScenarioEditorWindow::BattlefieldTab));
         auto *maps = child<MapsBaseList>(e, "MapList");
         QCOMPARE(maps->model()->rowCount(), 3);
-        QCOMPARE(maps->model()->index(0, 0).data(TagRole + tags::MapList::ListPicture).value<QImage>().size(),
+        QCOMPARE(maps->model()->index(0, 0).data(TagRole + tags::MapsBaseList::ListPicture).value<QImage>().size(),
                  QSize(80, 46));
         auto *grid = child<MapGrid>(e, "MapDesigner");
         QCOMPARE(grid->size(), QSize(480, 248));

@@ -1,9 +1,8 @@
 #include "MapTiles.h"
 
+#include "catalog/CatalogLists.h"
 #include "common/ListRoles.h"
-#include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
-#include "store/Statement.h"
 
 #include <QMimeData>
 
@@ -11,23 +10,17 @@ namespace zorv::scenarios {
 
 namespace K = KelvoPictureStuff;
 
-QList<MapTile> ReadMapTiles(store::Database &catalog, store::DbError *error) {
-    if (error)
-        *error = {};
+QList<MapTile> ReadMapTiles(store::Database &catalog) {
     QList<MapTile> tiles;
-    store::Statement st = catalog.prepare(
-        QStringLiteral("SELECT rowid, MapName, MarkedCorner, MapThumbnail, MapSort FROM MapsTable ORDER BY MapSort"));
-    while (st.next()) {
+    for (const catalog::MapRow &row : catalog::CatalogLists::maps(catalog)) {
         MapTile t;
-        t.id = st.integer(0);
-        t.name = K::B64ToString(st.text(1));
-        t.markedCorner = st.toInt(2);
-        t.picture = K::StringToPicture(st.text(3));
+        t.id = row.id;
+        t.name = row.name;
+        t.markedCorner = row.corner;
+        t.picture = K::StringToPicture(row.picture);
         t.listPicture = K::MakeMapListPicture(t.picture, t.markedCorner);
         tiles << t;
     }
-    if (error && !st.error().ok())
-        *error = st.error();
     return tiles;
 }
 
@@ -52,10 +45,10 @@ QVariant MapTileModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return t.name;
     case Qt::DecorationRole: return t.listPicture;
-    case TagRole + tags::MapList::MapId: return t.id;
-    case TagRole + tags::MapList::MarkedCorner: return t.markedCorner;
-    case TagRole + tags::MapList::ListPicture: return t.listPicture;
-    case TagRole + tags::MapList::FullPicture: return t.picture;
+    case TagRole + tags::MapsBaseList::MapId: return t.id;
+    case TagRole + tags::MapsBaseList::MarkedCorner: return t.markedCorner;
+    case TagRole + tags::MapsBaseList::ListPicture: return t.listPicture;
+    case TagRole + tags::MapsBaseList::FullPicture: return t.picture;
     default: return {};
     }
 }

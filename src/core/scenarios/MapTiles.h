@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/RowTableModel.h"
-#include "store/DbError.h"
 
 #include <QImage>
 #include <QList>
@@ -11,12 +10,12 @@ namespace zorv::store {
 class Database;
 }
 
-namespace zorv::tags::MapList {
+namespace zorv::tags::MapsBaseList {
 inline constexpr int MapId = 0;
 inline constexpr int MarkedCorner = 2;
 inline constexpr int ListPicture = 3;
 inline constexpr int FullPicture = 4;
-} // namespace zorv::tags::MapList
+} // namespace zorv::tags::MapsBaseList
 
 namespace zorv::scenarios {
 
@@ -32,8 +31,9 @@ struct MapTile {
     QImage listPicture; // 80 x 46, with the identification mark
 };
 
-// LoadMaps: every catalog tile in MapSort order, pictures decoded.
-QList<MapTile> ReadMapTiles(store::Database &catalog, store::DbError *error = nullptr);
+// LoadMaps: every catalog tile in MapSort order, pictures decoded (the catalog
+// editor's map list, read the same way).
+QList<MapTile> ReadMapTiles(store::Database &catalog);
 
 // GetMapData: the first tile with the map id, else the first whose name is exactly
 // the given one; -1 when neither is in the list.

@@ -29,7 +29,7 @@ public:
         (view ? view->style() : QApplication::style())->drawPrimitive(QStyle::PE_PanelItemViewItem, &plain, p, view);
         p->save();
         const QRect r = option.rect;
-        const QImage picture = index.data(TagRole + tags::MapList::ListPicture).value<QImage>();
+        const QImage picture = index.data(TagRole + tags::MapsBaseList::ListPicture).value<QImage>();
         if (!picture.isNull())
             p->drawImage(r.left() + 2, r.top() + (r.height() - picture.height()) / 2, picture);
         QFont font(QStringLiteral("Courier"));
@@ -73,7 +73,7 @@ void MapsBaseList::startDrag(Qt::DropActions supportedActions) {
         return;
     auto *drag = new QDrag(this);
     drag->setMimeData(model()->mimeData({current}));
-    const QImage picture = current.data(TagRole + tags::MapList::ListPicture).value<QImage>();
+    const QImage picture = current.data(TagRole + tags::MapsBaseList::ListPicture).value<QImage>();
     if (!picture.isNull()) {
         drag->setPixmap(QPixmap::fromImage(picture));
         drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
