@@ -6,6 +6,7 @@
 //   bench_roster                     makes the sample catalog and collection in a temporary folder
 //   bench_roster CATALOG PLAYER      uses existing files (zorv_sampledata catalog/player)
 #include "BenchHarness.h"
+#include "FigListFloor.h"
 
 #include "SampleCatalog.h"
 #include "SamplePlayer.h"
@@ -42,30 +43,6 @@ int rosterFloor(store::Database &db) {
         sum += a.size() + n.size() + s.size() + l.size() + st.integer(2) + st.integer(3) + st.integer(5) +
                st.integer(6) + st.integer(7) + st.integer(8) + st.integer(10) + st.integer(11) + st.integer(12) +
                st.integer(14) + st.integer(16);
-        ++rows;
-    }
-    bench::keep(sum);
-    return rows;
-}
-
-int figListFloor(store::Database &catalog, qint64 setId) {
-    store::Statement set = catalog.prepare(QStringLiteral("SELECT SetCount, SetNumber FROM SetTable WHERE rowid=?1"));
-    set.bind(1, setId);
-    set.next();
-    store::Statement st = catalog.prepare(QStringLiteral(
-        "SELECT FigureName, rowid, ArmyID, SetID, TypeID, ItemTypeIndex, FigureCost, HistoryYear, Availability, Speed, "
-        "DefFront, DefRear, AT1, AT2, AT3, AI1, AI2, AI3, SAList FROM FigureTable WHERE SetID=?1 ORDER BY "
-        "ItemTypeIndex ASC"));
-    st.bind(1, setId);
-    int rows = 0;
-    qint64 sum = 0;
-    while (st.next()) {
-        const QString name = K::B64ToString(st.text(0));
-        QString texts[] = {st.text(9),  st.text(12), st.text(13), st.text(14),
-                           st.text(15), st.text(16), st.text(17), st.text(18)};
-        sum += name.size() + texts[0].size() + st.integer(1) + st.integer(2) + st.integer(3) + st.integer(4) +
-               st.integer(5) + st.integer(6) + st.integer(7) + st.integer(8) + st.integer(10) + st.integer(11);
-        bench::keep(texts);
         ++rows;
     }
     bench::keep(sum);
@@ -141,13 +118,15 @@ int main(int argc, char *argv[]) {
         figs.setRows(collection::readFigList(catalog, setId, owned).rows);
     };
     loadArmyUnits({});
-    std::printf("figure list rows: %d (floor %d)\n", figs.rowCount(), figListFloor(catalog, setId));
+    std::printf("figure list rows: %d (floor %d)\n", figs.rowCount(), bench::figListFloor(catalog, setId));
     bench::compare(
-        "figure list load, 1,000 figures", 41, [&] { loadArmyUnits({}); }, [&] { figListFloor(catalog, setId); });
+        "figure list load, 1,000 figures", 41, [&] { loadArmyUnits({}); },
+        [&] { bench::figListFloor(catalog, setId); });
     // The set shown while a large collection is owned: owned figures are skipped.
     const QSet<qint64> owned = roster.ownedFigureIds();
     bench::compare(
-        "figure list, every figure owned", 41, [&] { loadArmyUnits(owned); }, [&] { figListFloor(catalog, setId); });
+        "figure list, every figure owned", 41, [&] { loadArmyUnits(owned); },
+        [&] { bench::figListFloor(catalog, setId); });
     // The trading post's list of every catalog figure, loaded each time its tab opens.
     FigureListModel trading;
     trading.setCatalog(&catalog);

@@ -101,9 +101,11 @@ private slots:
             "Varchar,\rSetBase Integer,\rSetIndex Integer,\rSetNumber Integer,\rTypeID Integer,\rUnitType VarChar,\r"
             "UnitComment VarChar,\rIsForSale Boolean,\rUnitPrice VarChar,\rArmySortField Varchar,\rRanking integer,\r"
             "IsNeutral Boolean )",
-            "CREATE TABLE PlayerInfoTable (\rPlayerName VarChar, PlayerAge Integer,\rPlayerEMail VarChar,\rPlayerCountry "
+            "CREATE TABLE PlayerInfoTable (\rPlayerName VarChar, PlayerAge Integer,\rPlayerEMail "
+            "VarChar,\rPlayerCountry "
             "VarChar,\rPlayerNick VarChar,\rProgramVersion VarChar  )",
-            "CREATE TABLE BattleSetsTable (\r\tIsAxis\t\tBoolean,\r\tName\t\tVarChar,\r\tArmyValue\tInteger,\r\tArmyYear"
+            "CREATE TABLE BattleSetsTable "
+            "(\r\tIsAxis\t\tBoolean,\r\tName\t\tVarChar,\r\tArmyValue\tInteger,\r\tArmyYear"
             "\tInteger,\rActiveArmies VarChar,\rTactics Varchar\r)",
             "CREATE TABLE BattleUnitsTable (\r\tBattleSetID\tInteger,\r\tUnitID\t\tInteger,\r\tCount\t\tInteger\r)",
             "CREATE INDEX UnitIndex ON UnitsTable (SetName, SetBase, SetIndex)",
@@ -119,7 +121,8 @@ private slots:
             "AxOpList Boolean,\rAllOpList Boolean )",
             "CREATE TABLE ScenarioUnitsTable (\r\tScenarioID \tInteger,\r\tAxis\t\tBoolean,\r\tFigureID\tInteger,\r"
             "\tCount\t\tInteger\r)",
-            "CREATE TABLE ScenarioOpListTable (\r\tScenarioID Integer,\r\tGroupID Integer,\r\tFigureID Integer,\r\tAxis "
+            "CREATE TABLE ScenarioOpListTable (\r\tScenarioID Integer,\r\tGroupID Integer,\r\tFigureID "
+            "Integer,\r\tAxis "
             "Boolean,\r\tGrpName Varchar,\r\tIndexOrder Integer\r)",
             "CREATE TABLE ScenarioMapBuildTable (\r\tScenarioID Integer,\r\tBlockID\tInteger,\r\tMapID Integer,\r"
             "\tFlipped Boolean,\rMapName VarChar )",
@@ -204,6 +207,12 @@ private slots:
             QCOMPARE(add(official), expected);
         QCOMPARE(NextCatalogId(db, CatalogTable::Army, false), FirstUserId);
         QCOMPARE(NextCatalogId(db, CatalogTable::Maps, true), 1);
+        // The last official id is given once; after it an official row has no id left,
+        // and is never handed the first user-made one.
+        db.execute(QStringLiteral("INSERT INTO TypeTable (rowid) VALUES (99998)"));
+        QCOMPARE(add(true), 99999);
+        QCOMPARE(NextCatalogId(db, CatalogTable::Type, true), NoOfficialIdLeft);
+        QCOMPARE(NextCatalogId(db, CatalogTable::Type, false), 100003);
         db.execute("DROP TABLE SetTable");
         QCOMPARE(NextCatalogId(db, CatalogTable::Set, true), -1);
         QVERIFY(!db.lastError().ok());

@@ -56,7 +56,8 @@ QVariant SetListModel::data(const QModelIndex &index, int role) const {
     case Qt::TextAlignmentRole:
         return index.column() >= Value ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     case CellTagRole:
-    case TagRole + tags::BattleSetList::SetId: return index.column() == 0 ? QVariant(QString::number(r.rowid)) : QVariant();
+    case TagRole + tags::BattleSetList::SetId:
+        return index.column() == 0 ? QVariant(QString::number(r.rowid)) : QVariant();
     default: return {};
     }
 }

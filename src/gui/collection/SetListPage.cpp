@@ -23,7 +23,9 @@ SetListPage::SetListPage(PlayerDBWindow &window, Kind kind)
     setObjectName(battle ? QStringLiteral("BattleSetsPage") : QStringLiteral("FormationsPage"));
     mList = PageWidgets::rowList(this, battle ? "BattleSetList" : "FormationSetList", mModel);
     mList->setAccessibleName(battle ? QStringLiteral("Battle sets") : QStringLiteral("Formation sets"));
-    mList->setFont(PageWidgets::courier());
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::TypeWriter);
+    mList->setFont(courier);
     QHeaderView *header = mList->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(collection::SetListModel::Name, QHeaderView::Stretch);

@@ -1,9 +1,9 @@
 #include "PageWidgets.h"
 
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTreeView>
 
 namespace zorv::gui::PageWidgets {
@@ -25,12 +25,17 @@ QLineEdit *field(QWidget *parent, const char *objectName, int maxLength) {
     return f;
 }
 
-QFont courier(int pointSize) {
-    QFont f(QStringLiteral("Courier"));
-    if (pointSize > 0)
-        f.setPointSize(pointSize);
-    f.setStyleHint(QFont::TypeWriter);
+QLineEdit *digitsField(QWidget *parent, const char *objectName, int digits) {
+    QLineEdit *f = field(parent, objectName, digits);
+    f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), f));
     return f;
+}
+
+QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent) {
+    auto *l = new QLabel(text, parent);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
 }
 
 QTreeView *rowList(QWidget *parent, const char *objectName, QAbstractItemModel *model, bool multiSelection) {

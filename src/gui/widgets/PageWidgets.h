@@ -3,7 +3,6 @@
 #include <QString>
 
 class QAbstractItemModel;
-class QFont;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,10 +24,11 @@ QPushButton *button(QWidget *parent, const char *objectName, const QString &capt
 QLabel *label(QWidget *parent, const char *objectName, const QString &text);
 // A one-line text field that takes at most maxLength characters.
 QLineEdit *field(QWidget *parent, const char *objectName, int maxLength);
-
-// The lists' typewriter font (Courier, or the system's fixed font when there
-// is none); pointSize 0 keeps the default size.
-QFont courier(int pointSize = 0);
+// A field that takes at most `digits` of the digits 0 to 9 and nothing else.
+QLineEdit *digitsField(QWidget *parent, const char *objectName, int digits);
+// A caption that names its control for screen readers (and moves focus to it
+// with its mnemonic).
+QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent);
 
 // A list of rows with columns on a model: whole rows are selected, cells are
 // not edited, and there is no tree indentation.
