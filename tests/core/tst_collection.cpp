@@ -468,8 +468,9 @@ private slots:
 
     // The roster's small logos come from the application's cache, built once per army.
     void rosterLogosAreBuiltOncePerArmy() {
-        QVERIFY(addFigure(1, 12, 1) > 0);
-        QVERIFY(addFigure(1, 13, 1) > 0);
+        // Figure 12 is of army 1, figures 13 and 14 of army 2.
+        for (qint64 figure : {12, 13, 14})
+            QVERIFY(addFigure(1, figure, 1) > 0);
         ArmyLogoCache cache;
         RosterModel roster;
         roster.setLogoProvider(smallLogoProvider(cache));
@@ -477,8 +478,13 @@ private slots:
         QVERIFY(cache.GetSmallPicture(1).isNull());
         for (int row = 0; row < roster.rowCount(); ++row)
             roster.index(row, 0).data(Qt::DecorationRole);
-        QCOMPARE(cache.smallPictures().size(), 1);
-        QCOMPARE(roster.index(0, 0).data(Qt::DecorationRole).value<QImage>().size(), QSize(16, 16));
+        QCOMPARE(cache.smallPictures().size(), 2);
+        for (int row = 0; row < roster.rowCount(); ++row) {
+            const QModelIndex i = roster.index(row, 0);
+            const qint64 army = i.data(ArmyIdRole).toLongLong();
+            QCOMPARE(i.data(Qt::DecorationRole).value<QImage>(), cache.GetSmallPicture(int(army)));
+            QCOMPARE(i.data(Qt::DecorationRole).value<QImage>().size(), QSize(16, 16));
+        }
     }
 
     void seekCard_data() {
