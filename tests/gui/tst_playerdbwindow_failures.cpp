@@ -104,6 +104,8 @@ class TestWriteFailures : public QObject {
                     collection::Collection::AddOneUnit(db, f.app->Figures(), collection::figureFromRow(row),
                                                        id == 12 ? 2 : 1, 3);
             }
+            // The Pike Tank (unit 1) has stats of its own, so its abilities can be edited.
+            db.execute("INSERT INTO UnitStatsTable (FigureID, Speed, SACount) VALUES (1, '4', 1)");
             db.execute("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (1, 'QmxpdHo=', NULL, 'Blitz')");
             db.execute("INSERT INTO BattleSetsTable (IsAxis, Name, ArmyValue, ArmyYear) VALUES (1, 'QQ==', 10, 1942)");
             db.execute("INSERT INTO ScenarioTable (OpName, Year, ScenarioDate, AxisSetup, AlliedSetup) "
@@ -145,6 +147,8 @@ class TestWriteFailures : public QObject {
             QMimeData mime;
             mime.setData("Trad", QByteArray::number(figureId));
             QWidget *target = list("TradeList")->viewport();
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(target, &drop);
         }
@@ -216,7 +220,7 @@ private slots:
             FigureList *figures = child<FigureList>(w, "FigList");
             auto *sets = child<QComboBox>(w, "SetPopup");
             sets->setCurrentIndex(sets->findText("Base Set"));
-            const int row = collection::Collection::SeekCard(*figures->model(), "14");
+            const int row = collection::Collection::SeekCard(*figures->model(), "2");
             QVERIFY(row >= 0);
             figures->selectionModel()->setCurrentIndex(figures->model()->index(row, 0),
                                                        QItemSelectionModel::ClearAndSelect);
@@ -252,11 +256,11 @@ private slots:
         env.unlock();
 
         // Only the confirmation (for the deletes) and the one report.
+        const bool confirmed = action == DisbandUnit || action == DisbandBattleSet || action == DeleteScenario;
+        QCOMPARE(ui.messages.size(), messages + (confirmed ? 2 : 1));
         QCOMPARE(ui.messages.last().message, message);
         QCOMPARE(ui.messages.last().title, title);
         QVERIFY2(ui.messages.last().explanation.contains("locked"), qPrintable(ui.messages.last().explanation));
-        const bool confirmed = action == DisbandUnit || action == DisbandBattleSet || action == DeleteScenario;
-        QCOMPARE(ui.messages.size(), messages + (confirmed ? 2 : 1));
         QCOMPARE(ui.beeps, 0);
         QCOMPARE(fixture::fileHash(env.file), stored);
         QCOMPARE(env.screen(), before);
