@@ -11,7 +11,7 @@
 # deleteset (battle and formation sets), deletescenario, upgrade (an old player
 # database opened). The windows are driven by build/bin/zorv_crashdriver (see
 # tests/crash); work files and the logs of failed runs are kept in
-# build/crashtest/.
+# build/crashtest/ (results.txt there lists every run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -76,7 +76,9 @@ for s in "${scenarios[@]}"; do
     begun=$(grep -c '^begin ' "$log" || true)
     ended=$(grep -c '^end ' "$log" || true)
     ((begun > ended)) && inside=$((inside + 1))
-    if ! result=$("$driver" check "$s" "$dir" "$dir/run" "$log" 2>/dev/null | tail -1); then
+    result=$("$driver" check "$s" "$dir" "$dir/run" "$log" 2>/dev/null | tail -1) || true
+    echo "run $i: killed after ${delay_ms} ms, journal $journal: $result" >>"$dir/results.txt"
+    if [[ "$result" != ok* ]]; then
       failures=$((failures + 1))
       keep="$dir/failed-$i"
       mkdir -p "$keep"

@@ -3,6 +3,7 @@
 # the executions and crashes per target.
 #
 #   scripts/fuzz.sh SECONDS [TARGET...]
+#   FUZZ_RUNS=1000000 scripts/fuzz.sh 7200   # each target until a million inputs (or 2 h)
 #
 # Builds with clang and libFuzzer (plus AddressSanitizer and UBSan) in
 # build-fuzz/, installing Debian's clang and compiler-rt packages when missing.
@@ -63,7 +64,7 @@ for t in "${targets[@]}"; do
   before=$(count_crashes)
   # Each target runs alone: one core for the fuzzer, the other for the machine.
   set +e
-  (cd "$crashes" && "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  (cd "$crashes" && "$exe" -max_total_time="$seconds" -runs="${FUZZ_RUNS:--1}" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$root/fuzz/corpus/$t") >"$log" 2>&1
   status=$?
   set -e
