@@ -110,6 +110,65 @@ private slots:
         QVERIFY(st.next());
         QCOMPARE(st.text(0), QStringLiteral("2"));
     }
+
+    // A write that opens its own transaction inside a caller's joins it as a
+    // savepoint: its failure undoes only its own rows and is reported, its success
+    // becomes durable only with the outer commit.
+    void nestedTransactionsJoinTheOuterOne() {
+        Database db;
+        QVERIFY(db.open(path("nested.db"), Database::OpenMode::ReadWriteCreate));
+        QCOMPARE(db.execute("CREATE TABLE t (x UNIQUE)"), 0);
+        auto contents = [](Database &d) {
+            Statement st = d.prepare("SELECT ifnull(group_concat(x), '') FROM (SELECT x FROM t ORDER BY x)");
+            return st.next() ? st.text(0) : QStringLiteral("?");
+        };
+        // A write that fails half-way: its first row must not survive.
+        auto failingWrite = [&db] {
+            Transaction tx(db);
+            if (db.execute("INSERT INTO t VALUES (10)") != 0 || db.execute("INSERT INTO t VALUES (1)") != 0)
+                return db.lastError().code;
+            return tx.commit();
+        };
+        {
+            Transaction outer(db);
+            QVERIFY(outer.isActive() && !outer.isNested());
+            QCOMPARE(db.execute("INSERT INTO t VALUES (1)"), 0);
+            {
+                Transaction inner(db);
+                QVERIFY(inner.isActive() && inner.isNested());
+                QCOMPARE(db.execute("INSERT INTO t VALUES (2)"), 0);
+                {
+                    Transaction innermost(db);
+                    QVERIFY(innermost.isNested());
+                    QCOMPARE(db.execute("INSERT INTO t VALUES (3)"), 0);
+                    QCOMPARE(innermost.commit(), 0);
+                }
+                QCOMPARE(inner.commit(), 0);
+            }
+            QCOMPARE(failingWrite(), SQLITE_CONSTRAINT);
+            QCOMPARE(db.lastError().code, SQLITE_CONSTRAINT); // the cause survives the rollback
+            // Nothing is durable yet: another connection sees the old state.
+            Database other;
+            QVERIFY(other.open(path("nested.db")));
+            QCOMPARE(contents(other), QString());
+            QCOMPARE(outer.commit(), 0);
+            QCOMPARE(contents(other), QStringLiteral("1,2,3"));
+        }
+        // An outer rollback takes back what released savepoints wrote.
+        {
+            Transaction outer(db);
+            {
+                Transaction inner(db);
+                QCOMPARE(db.execute("INSERT INTO t VALUES (4)"), 0);
+                QCOMPARE(inner.commit(), 0);
+            }
+        }
+        QCOMPARE(contents(db), QStringLiteral("1,2,3"));
+        QCOMPARE(db.openSavepoints(), 0);
+        // On its own, the failing write is a whole transaction and leaves nothing.
+        QCOMPARE(failingWrite(), SQLITE_CONSTRAINT);
+        QCOMPARE(contents(db), QStringLiteral("1,2,3"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -357,11 +357,11 @@ private slots:
         Env env;
         QPointer<PlayerDBWindow> w = env.open(env.player());
         QVERIFY(w);
-        w->OpenedBattleManager();
+        WindowLease lease = w->OpenedBattleManager();
         QVERIFY(!w->close());
         QCOMPARE(env.f.interaction.beeps, 1);
         QVERIFY(w->isVisible());
-        w->CloseBattleManager();
+        lease.release();
         QVERIFY(w->close());
         QTRY_VERIFY(w.isNull()); // deleted on close
     }

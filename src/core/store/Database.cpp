@@ -14,7 +14,7 @@ Database::~Database() {
 
 Database::Database(Database &&other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path)),
-      m_lastError(std::move(other.m_lastError)) {}
+      m_lastError(std::move(other.m_lastError)), m_openSavepoints(std::exchange(other.m_openSavepoints, 0)) {}
 
 Database &Database::operator=(Database &&other) noexcept {
     if (this != &other) {
@@ -22,6 +22,7 @@ Database &Database::operator=(Database &&other) noexcept {
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::move(other.m_path);
         m_lastError = std::move(other.m_lastError);
+        m_openSavepoints = std::exchange(other.m_openSavepoints, 0);
     }
     return *this;
 }
@@ -62,6 +63,7 @@ void Database::close() {
         m_db = nullptr;
     }
     m_path.clear();
+    m_openSavepoints = 0;
 }
 
 void Database::takeError(int code) {

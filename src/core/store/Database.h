@@ -49,10 +49,15 @@ public:
     // Takes the error of the last failed call on the handle.
     void takeError(int code);
 
+    // How many Transaction savepoints are open inside the outer transaction.
+    int openSavepoints() const { return m_openSavepoints; }
+    void setOpenSavepoints(int n) { m_openSavepoints = n; }
+
 private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     DbError m_lastError;
+    int m_openSavepoints = 0;
 };
 
 } // namespace zorv::store

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DbError.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -56,6 +58,35 @@ public:
         r.title = title;
         r.message = message;
         r.explanation = explanation;
+        this->message(parent, r);
+    }
+
+    // The "Are you sure?" kind of question: a warning with an action button
+    // (the default) and a cancel button. True when the action was chosen.
+    bool confirm(QWidget *parent, const QString &title, const QString &message, const QString &explanation,
+                 const QString &action, const QString &cancel = QStringLiteral("Cancel")) {
+        MessageRequest r;
+        r.title = title;
+        r.message = message;
+        r.explanation = explanation;
+        r.buttons = {action, cancel};
+        r.defaultButton = 0;
+        r.cancelButton = 1;
+        r.icon = MessageRequest::Icon::Warning;
+        return this->message(parent, r) == 0;
+    }
+
+    // Tells the user once that a write failed: the caller's message (the dialog
+    // a window names for its failures, or a plain sentence of what did not
+    // happen) with the database's reason as the explanation.
+    void reportFailure(QWidget *parent, const QString &message, const store::DbError &error,
+                       const QString &title = {}) {
+        MessageRequest r;
+        r.title = title;
+        r.message = message;
+        r.explanation =
+            error.message.isEmpty() ? QStringLiteral("The database reported error %1.").arg(error.code) : error.message;
+        r.icon = MessageRequest::Icon::Warning;
         this->message(parent, r);
     }
 };

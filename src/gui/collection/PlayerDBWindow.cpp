@@ -144,7 +144,6 @@ bool PlayerDBWindow::finishOpening() {
         mApp.interaction().beep();
         return false;
     }
-    mBOCounter = 0;
     mRoster->RepopSetPopup();
     setFocus();
     return true;
@@ -178,17 +177,12 @@ bool PlayerDBWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void PlayerDBWindow::closeEvent(QCloseEvent *event) {
     // Windows opened from here work on this connection: stay open until they close.
-    if (mBOCounter > 0) {
+    if (mBOCounter.held() > 0) {
         mApp.interaction().beep();
         event->ignore();
         return;
     }
     event->accept();
-}
-
-void PlayerDBWindow::CloseBattleManager() {
-    if (mBOCounter > 0)
-        --mBOCounter;
 }
 
 void PlayerDBWindow::ReloadTroopsList(qint64 unitToSelect) {

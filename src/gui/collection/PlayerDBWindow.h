@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ChildWindows.h"
+#include "app/WindowLease.h"
 #include "cards/InspectorRegistry.h"
 #include "store/Database.h"
 
@@ -40,11 +42,12 @@ public:
     App &app() { return mApp; }
     QString file() const { return mFile; }
 
-    // Builders and editors opened from this window: OpenedBattleManager when one
-    // opens, CloseBattleManager when it closes.
-    void OpenedBattleManager() { ++mBOCounter; }
-    void CloseBattleManager();
-    int openBuilders() const { return mBOCounter; }
+    // Builders and editors opened from this window hold a lease for their whole
+    // life; while one is held the window refuses to close.
+    WindowLease OpenedBattleManager() { return mBOCounter.take(); }
+    int openBuilders() const { return mBOCounter.held(); }
+    // The builders and editors opened from here; they go with this window.
+    ChildWindows &childWindows() { return mChildWindows; }
 
     void ReloadTroopsList(qint64 unitToSelect = 0);
     void ReselectSelectedUnit();
@@ -81,7 +84,8 @@ private:
     App &mApp;
     QString mFile;
     store::Database mDB;
-    int mBOCounter = 0;
+    LeaseCounter mBOCounter;
+    ChildWindows mChildWindows; // after mDB: they are deleted before the connection closes
     cards::InspectorRegistry mInspectors;
 
     MilTab *tabasco = nullptr;

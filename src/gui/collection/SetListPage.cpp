@@ -110,8 +110,8 @@ void SetListPage::selectionChanged() {
 }
 
 void SetListPage::EditCurrentSet() {
-    // Hook for the builders: they will open here on selectedSet() and count
-    // themselves with mWindow.OpenedBattleManager().
+    // Hook for the builders: they will open here on selectedSet() and hold a
+    // lease from mWindow.OpenedBattleManager() for as long as they are open.
 }
 
 void SetListPage::DisbandSelected() {
