@@ -7,6 +7,8 @@
 #include "SampleCatalog.h"
 #include "SamplePlayer.h"
 #include "app/KelvoPrefHandler.h"
+#include "catalog/SetExport.h"
+#include "catalog/SetFile.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/PlayerSchema.h"
@@ -161,6 +163,24 @@ bool databaseSeeds(const QDir &root, const QDir &work, const QString &catalogFil
     return writeSeed(root, "database", "catalog", readAll(catalog));
 }
 
+// A set of the sample catalog as "Export Set" writes it, cut down: no figure
+// pictures, one army logo, two unit types and three abilities.
+bool setFileSeeds(const QDir &root, Database &catalog) {
+    Statement set = catalog.prepare("SELECT rowid FROM SetTable ORDER BY rowid LIMIT 1");
+    if (!set.next())
+        return fail("the sample catalog has no sets");
+    std::optional<catalog::SetFileContents> contents = catalog::SetExport::collect(catalog, set.integer(0));
+    if (!contents)
+        return fail("the sample set cannot be exported");
+    for (catalog::SetFileFigure &figure : contents->figures)
+        figure.picture.clear();
+    for (qsizetype i = 1; i < contents->armies.size(); ++i)
+        contents->armies[i].picture = contents->armies[i].mask = QString();
+    contents->types = contents->types.mid(0, 2);
+    contents->abilities = contents->abilities.mid(0, 3);
+    return writeSeed(root, "setfile", "exported", catalog::SetFile::toBytes(*contents));
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -179,7 +199,8 @@ int main(int argc, char *argv[]) {
     }
     Database catalog;
     const bool ok = catalog.open(catalogFile, Database::OpenMode::ReadOnly) && prefsSeeds(root, work) &&
-                    base64Seeds(root, catalog) && pictureSeeds(root, catalog) && databaseSeeds(root, work, catalogFile);
+                    base64Seeds(root, catalog) && pictureSeeds(root, catalog) &&
+                    databaseSeeds(root, work, catalogFile) && setFileSeeds(root, catalog);
     if (!ok) {
         std::fprintf(stderr, "zorv_fuzzseeds: %s\n",
                      qPrintable(g_error.isEmpty() ? catalog.lastError().message : g_error));
