@@ -99,8 +99,11 @@ int main(int argc, char *argv[]) {
     like.next();
     std::printf("figures listed: %d (floor %d); passing the LIKE prefilter: %lld\n", model.rowCount(),
                 floor(db, listed), like.integer(0));
-    bench::compare(
+    if (model.rowCount() != Sets * PerSet / 5)
+        return std::fprintf(stderr, "the unit list has %d figures, not 2,000\n", model.rowCount()), 1;
+    const bench::Result r = bench::compare(
         "SA-pedia unit list, 2,000 of 10,000", 41, [&] { model.setRows(catalog::SAPedia::unitUses(db, Ability)); },
         [&] { floor(db, listed); });
+    std::printf("goal (ratio at most 1.5): %s\n", r.ratio() <= 1.5 ? "met" : "MISSED");
     return 0;
 }
