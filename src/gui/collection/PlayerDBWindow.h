@@ -13,6 +13,7 @@ namespace zorv::gui {
 
 class App;
 class MilTab;
+class PrintJobStarter;
 class RosterPage;
 class SetListPage;
 class ScenarioListPage;
@@ -63,6 +64,8 @@ public:
     UnitInfoPage *unitInfoPage() const { return mUnitInfo; }
     QTimer *firstRunTimer() const { return FirstRunTImer; }
     cards::InspectorRegistry &inspectors() { return mInspectors; }
+    // The print state of this window (mPrintMode and friends) and its print jobs.
+    PrintJobStarter &printing() { return *mPrinting; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -93,6 +96,7 @@ private:
     TradingPostPage *mTrading = nullptr;
     UnitInfoPage *mUnitInfo = nullptr;
     QTimer *FirstRunTImer = nullptr;
+    PrintJobStarter *mPrinting = nullptr;
 };
 
 } // namespace zorv::gui
