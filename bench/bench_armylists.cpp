@@ -6,6 +6,7 @@
 //
 //   bench_armylists                  makes the sample catalog and collection in a temporary folder
 //   bench_armylists CATALOG PLAYER   uses existing files (zorv_sampledata catalog/player)
+//   bench_armylists --print PLAYER SETID PDF   (run by the benchmark itself) the printout alone
 #include "BenchHarness.h"
 
 #include "SampleCatalog.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -88,6 +90,12 @@ long peakKiB() {
     return -1;
 }
 
+// Starts a new peak: the kernel sets the high-water mark to what is resident now.
+bool resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 long currentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -100,8 +108,41 @@ long currentKiB() {
 
 } // namespace
 
+// The printout alone: 500 units with tactics and reports to a PDF, with the
+// peak memory above what the process held before it started.
+int printAlone(const QString &playerFile, qint64 setId, const QString &pdf) {
+    store::Database player;
+    if (!player.open(playerFile, store::Database::OpenMode::ReadOnly))
+        return std::fprintf(stderr, "cannot open the player database\n"), 1;
+    const bool peakReset = resetPeak();
+    const long rssBefore = currentKiB();
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        print::PrintSurface surface(writer);
+        if (print::PrintBattleSet(player, setId, {true, true}, surface) != print::PrintOutcome::Printed ||
+            !surface.finish())
+            return std::fprintf(stderr, "the printout failed\n"), 1;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const long peak = peakKiB();
+    std::printf("print 500 units to PDF: %.0f ms, %lld KiB file\n", ms, QFile(pdf).size() / 1024);
+    if (peakReset)
+        std::printf("peak memory while printing: %ld KiB above the %ld KiB resident before\n", peak - rssBefore,
+                    rssBefore);
+    else
+        std::printf("peak memory of the printing process: %ld KiB (the peak could not be reset here)\n", peak);
+    return 0;
+}
+
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv); // pictures and fonts
+    if (argc == 5 && QByteArray(argv[1]) == "--print")
+        return printAlone(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong(),
+                          QString::fromLocal8Bit(argv[4]));
     QTemporaryDir dir;
     QString catalogFile, playerFile;
     if (argc >= 3) {
@@ -157,24 +198,14 @@ int main(int argc, char *argv[]) {
             allPictures += picture.sizeInBytes();
         }
     }
-    const long before = peakKiB();
-    const long rssBefore = currentKiB();
-    QElapsedTimer timer;
-    timer.start();
-    const QString pdf = dir.filePath(QStringLiteral("five-hundred.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        print::PrintSurface surface(writer);
-        if (print::PrintBattleSet(player, saved.id, {true, true}, surface) != print::PrintOutcome::Printed ||
-            !surface.finish())
-            return std::fprintf(stderr, "the printout failed\n"), 1;
-    }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    const long after = peakKiB();
-    std::printf("print 500 units to PDF: %.0f ms, %lld KiB file; peak memory %ld KiB before, %ld KiB after "
-                "(+%ld KiB, resident before %ld KiB); all 500 pictures decoded at once would take %lld KiB\n",
-                ms, QFile(pdf).size() / 1024, before, after, after - before, rssBefore, allPictures / 1024);
+    // The printout runs in a fresh process, so its peak memory is not hidden
+    // by memory the sample data left behind.
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--print"), playerFile, QString::number(saved.id), dir.filePath(QStringLiteral("500.pdf"))});
+    child.waitForFinished(-1);
+    std::printf("all 500 figure pictures decoded at once would take %lld KiB\n", allPictures / 1024);
     return open.ratio() <= 1.5 ? 0 : 2;
 }
