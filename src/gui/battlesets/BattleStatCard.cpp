@@ -40,6 +40,8 @@ BattleStatCard::BattleStatCard(QWidget *parent) : QFrame(parent) {
     grid->addWidget(named(this, "RangeS", QStringLiteral("S")), 1, 1);
     grid->addWidget(named(this, "RangeM", QStringLiteral("M")), 1, 2);
     grid->addWidget(named(this, "RangeL", QStringLiteral("L")), 1, 3);
+    grid->addWidget(named(this, "AILabel", QStringLiteral("AI:")), 2, 0);
+    grid->addWidget(named(this, "ATLabel", QStringLiteral("AT:")), 3, 0);
     const char *ranges[3] = {"short", "medium", "long"};
     for (int i = 0; i < 6; ++i) {
         ATStat[i] = named(this, QStringLiteral("ATStat%1").arg(i).toLatin1().constData());

@@ -99,8 +99,8 @@ void OrderOfBattlePage::build() {
     W::setUpList(UnitList, n.unitList, QStringLiteral("Available units"));
     UnitList->setModel(mAvailable);
     UnitList->setContextMenuPolicy(Qt::CustomContextMenu);
-    UnitList->setSortingEnabled(true);
     UnitList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    UnitList->setSortingEnabled(true);
     QHeaderView *h = UnitList->header();
     h->setSectionResizeMode(AvailableUnitsModel::Name, QHeaderView::Stretch);
     for (int c = 1; c < AvailableUnitsModel::ColumnCount; ++c) {

@@ -54,6 +54,7 @@ SetDesignationPage::SetDesignationPage(const Texts &texts, QWidget *parent) : QW
     ArmyList = new QTreeView(this);
     W::setUpList(ArmyList, "ArmyList", QStringLiteral("Select Armies"));
     ArmyList->setHeaderHidden(true);
+    ArmyList->header()->setStretchLastSection(true);
     ArmyList->setIconSize(QSize(16, 16));
 
     YearPopup = new QComboBox(this);
