@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ZorvApplication.h"
 #include "app/Version.h"
+#include "catalog/FigureWindow.h"
 #include "collection/PlayerDBWindow.h"
 #include "turns/GameTurnWindow.h"
 #include "widgets/WidgetAccessibility.h"
@@ -15,6 +16,7 @@ namespace zorv::gui::ProgramSetup {
 
 void wireWindows(App &app) {
     app.windowOpeners.turnTracker = [] { GameTurnWindow::showShared()->DoSetup(); };
+    app.windowOpeners.catalogEditor = [&app] { FigureWindow::showShared(app); };
     app.setPlayerWindowFactory(
         [](App &a, const QString &file) -> QWidget * { return PlayerDBWindow::OpenWindow(a, file); });
 }
