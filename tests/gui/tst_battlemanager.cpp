@@ -319,6 +319,10 @@ private slots:
         QCOMPARE(page->Card->SpeedStat->text(), QStringLiteral("6"));
         QCOMPARE(page->Card->ATStat[4]->text(), QStringLiteral("-"));
         QVERIFY(page->Card->ROZBox->isHidden());
+        env.f.app->mUseROZ = true; // with ROZ on the war zones come back
+        selectRow(page->UnitList, 0);
+        QVERIFY(!page->Card->ROZBox->isHidden());
+        QVERIFY(!page->Card->HHRWZ->isHidden());
         page->ViewStats->click();
         QCOMPARE(w->findChildren<StatShowWindow *>().size(), 1);
         QVERIFY(b->DoSaveBattleSet());
