@@ -19,6 +19,7 @@
 #include "widgets/MilTab.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
@@ -263,6 +264,14 @@ private slots:
             entries << a->text();
         QCOMPARE(entries, (QStringList{"Add 1 unit", "Add 2 unit", "Add 3 unit", "Add 4 unit", "Add 5 unit",
                                        "Remove from Battleset"}));
+        page->AvCMM->close();
+        // The menu key opens it on the current row too.
+        selectRow(page->UnitList, rowOf(page->UnitList, env.scout));
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), QPoint(1, 1));
+        QApplication::sendEvent(page->UnitList, &key);
+        QCOMPARE(page->AvCMM->actions().size(), 3); // two pieces, then removal
+        page->AvCMM->close();
+        emit page->UnitList->customContextMenuRequested(cellRect.center());
         page->AvCMM->actions()[2]->trigger();
         page->AvCMM->close();
         QCOMPARE(cell(page->ActiveList, env.tank, 3), QStringLiteral("3"));

@@ -9,6 +9,7 @@
 #include "widgets/DragRectangle.h"
 #include "widgets/HoDragRect.h"
 
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -190,6 +191,7 @@ void OrderOfBattlePage::build() {
         emit addRequested(index.data(zorv::TagRole + tags::BattleUnits::UnitId).toLongLong(), 1);
     });
     connect(UnitList, &QWidget::customContextMenuRequested, this, &OrderOfBattlePage::showContextMenu);
+    UnitList->installEventFilter(this);
     connect(addOne, &QPushButton::clicked, this, [this] { emit addRequested(selectedAvailableUnit(), 1); });
     connect(addAll, &QPushButton::clicked, this, [this] { emit addRequested(selectedAvailableUnit(), -1); });
     connect(removeOne, &QPushButton::clicked, this, [this] { emit removeRequested(selectedSetUnit(), 1); });
@@ -244,6 +246,16 @@ void OrderOfBattlePage::showContextMenu(const QPoint &pos) {
     UnitList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const auto &unit = mAvailable->rowAt(index.row());
     contextMenuFor(unit.mID, unit.mCurrCount)->popup(UnitList->viewport()->mapToGlobal(pos));
+}
+
+bool OrderOfBattlePage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == UnitList && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        if (const QModelIndex current = UnitList->currentIndex(); current.isValid())
+            showContextMenu(UnitList->visualRect(current).center());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OrderOfBattlePage::menuChosen(const QString &text) {

@@ -64,6 +64,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The menu key opens AvCMM on the current row of UnitList.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
