@@ -32,7 +32,7 @@ namespace Store = battlesets::BattleSetStore;
 namespace W = BuilderWidgets;
 
 BattleManagerWindow *BattleManagerWindow::OpenNew(PlayerDBWindow &owner) {
-    auto *w = new BattleManagerWindow(owner);
+    auto *w = owner.childWindows().add(new BattleManagerWindow(owner));
     w->show();
     return w;
 }
@@ -43,6 +43,7 @@ BattleManagerWindow *BattleManagerWindow::OpenForEdit(PlayerDBWindow &owner, qin
         delete w;
         return nullptr;
     }
+    owner.childWindows().add(w);
     w->show();
     return w;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChildWindows.h"
 #include "app/WindowLease.h"
 #include "cards/InspectorRegistry.h"
 #include "store/Database.h"
@@ -46,6 +47,8 @@ public:
     // life; while one is held the window refuses to close.
     WindowLease OpenedBattleManager() { return mBOCounter.take(); }
     int openBuilders() const { return mBOCounter.held(); }
+    // The builders and editors opened from here; they go with this window.
+    ChildWindows &childWindows() { return mChildWindows; }
 
     void ReloadTroopsList(qint64 unitToSelect = 0);
     void ReselectSelectedUnit();
@@ -85,6 +88,7 @@ private:
     QString mFile;
     store::Database mDB;
     LeaseCounter mBOCounter;
+    ChildWindows mChildWindows; // after mDB: they are deleted before the connection closes
     cards::InspectorRegistry mInspectors;
 
     MilTab *tabasco = nullptr;

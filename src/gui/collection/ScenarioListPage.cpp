@@ -5,6 +5,7 @@
 #include "app/Interaction.h"
 #include "collection/ScenarioListModel.h"
 #include "collection/SetLists.h"
+#include "scenarios/ScenarioEditorWindow.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -76,9 +77,11 @@ ScenarioListPage::ScenarioListPage(PlayerDBWindow &window)
     connect(ScenarioList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ScenarioListPage::selectionChanged);
     connect(DeleteScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::DeleteSelected);
-    // The editor, printout, exchange files and generator are not part of the
-    // program yet; their buttons stay disabled.
-    CreateScenarioButton->setEnabled(false);
+    connect(CreateScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::OpenNewScenarioEditor);
+    connect(EditScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::EditScenario);
+    connect(ScenarioList, &QTreeView::doubleClicked, this, &ScenarioListPage::EditScenario);
+    // The printout, exchange files and generator are not part of the program
+    // yet; their buttons stay disabled.
     ImportScenarioButton->setEnabled(false);
     selectionChanged();
 }
@@ -97,9 +100,25 @@ qint64 ScenarioListPage::selectedScenario() const {
 }
 
 void ScenarioListPage::selectionChanged() {
-    DeleteScenarioButton->setEnabled(ScenarioList->selectionModel()->hasSelection());
-    for (QPushButton *b : {EditScenarioButton, PrintScenarioButton, ExportScenarioButton, ScenarioBattleSetButton})
+    const bool selected = ScenarioList->selectionModel()->hasSelection();
+    DeleteScenarioButton->setEnabled(selected);
+    EditScenarioButton->setEnabled(selected);
+    for (QPushButton *b : {PrintScenarioButton, ExportScenarioButton, ScenarioBattleSetButton})
         b->setEnabled(false);
+}
+
+void ScenarioListPage::OpenNewScenarioEditor() {
+    auto *editor = mWindow.childWindows().add(new ScenarioEditorWindow(mWindow));
+    editor->show();
+}
+
+void ScenarioListPage::EditScenario() {
+    const qint64 id = selectedScenario();
+    if (id == 0)
+        return;
+    auto *editor = mWindow.childWindows().add(new ScenarioEditorWindow(mWindow));
+    if (editor->LoadScenario(id))
+        editor->show();
 }
 
 void ScenarioListPage::DeleteSelected() {

@@ -29,7 +29,7 @@ namespace W = BuilderWidgets;
 using formations::FormationStock;
 
 FormationManagerWindow *FormationManagerWindow::OpenNew(PlayerDBWindow &owner) {
-    auto *w = new FormationManagerWindow(owner);
+    auto *w = owner.childWindows().add(new FormationManagerWindow(owner));
     w->show();
     return w;
 }
@@ -40,6 +40,7 @@ FormationManagerWindow *FormationManagerWindow::OpenForEdit(PlayerDBWindow &owne
         delete w;
         return nullptr;
     }
+    owner.childWindows().add(w);
     w->show();
     return w;
 }
