@@ -5,22 +5,36 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QSaveFile>
+
+// Defined with the text measuring, which logs under the same category.
+Q_DECLARE_LOGGING_CATEGORY(lcPictures)
 
 namespace zorv::KelvoPictureStuff {
 
 namespace {
 
-QImage decodeJpeg(const QByteArray &bytes) {
+// Decodes JPEG bytes. With maxPixels > 0, a picture whose header declares more
+// pixels is refused before anything is allocated.
+QImage decodeJpeg(const QByteArray &bytes, qint64 maxPixels) {
     if (bytes.isEmpty())
         return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "JPEG");
-    QImage image = reader.read();
-    return image;
+    if (maxPixels > 0) {
+        const QSize declared = reader.size();
+        if (!declared.isValid())
+            return {};
+        if (qint64(declared.width()) * declared.height() > maxPixels) {
+            qCWarning(lcPictures) << "picture refused: its header declares" << declared;
+            return {};
+        }
+    }
+    return reader.read();
 }
 
 } // namespace
@@ -49,7 +63,7 @@ QImage StringToPicture(const QString &pictureString) {
         return {};
     bool ok = false;
     const QByteArray bytes = DecodeBase64Lines(pictureString, &ok);
-    return ok ? decodeJpeg(bytes) : QImage();
+    return ok ? decodeJpeg(bytes, MaxPicturePixels) : QImage();
 }
 
 bool WriteToJPEGFile(const QString &file, const QString &pictureString, QString *error) {
@@ -73,7 +87,8 @@ QImage ReadJPEGFile(const QString &file) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    return decodeJpeg(in.readAll());
+    // A photo the user picks may be large; Qt's own allocation limit still holds.
+    return decodeJpeg(in.readAll(), 0);
 }
 
 } // namespace zorv::KelvoPictureStuff

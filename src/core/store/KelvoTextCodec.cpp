@@ -139,21 +139,27 @@ QByteArray DecodeBase64Lines(const QString &text, bool *ok) {
 }
 
 QString StringToB64(const QString &text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return {};
     // Latin-1 bytes of the text; characters Latin-1 cannot hold are dropped.
-    QVarLengthArray<uchar, 512> latin1(trimmed.size());
+    QVarLengthArray<uchar, 512> latin1(text.size());
     qsizetype n = 0;
-    const auto *units = reinterpret_cast<const char16_t *>(trimmed.constData());
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+    const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
         if (units[i] <= 0xff)
             latin1[n++] = uchar(units[i]);
     }
-    if (n == 0)
+    // Trimmed after the drop, so that blanks beside a dropped character go too:
+    // the stored text then encodes again exactly as it is stored, which matters
+    // because names are compared in encoded form.
+    const auto isBlank = [](uchar c) { return QChar::isSpace(c); };
+    qsizetype first = 0;
+    while (first < n && isBlank(latin1[first]))
+        ++first;
+    while (n > first && isBlank(latin1[n - 1]))
+        --n;
+    if (n == first)
         return {};
-    QString out(encodedLength(n), Qt::Uninitialized);
-    encodeLines(latin1.constData(), n, reinterpret_cast<char16_t *>(out.data()));
+    QString out(encodedLength(n - first), Qt::Uninitialized);
+    encodeLines(latin1.constData() + first, n - first, reinterpret_cast<char16_t *>(out.data()));
     return out;
 }
 

@@ -14,6 +14,7 @@ namespace zorv::gui {
 
 class App;
 class MilTab;
+class PrintJobStarter;
 class RosterPage;
 class SetListPage;
 class ScenarioListPage;
@@ -72,6 +73,8 @@ public:
     // The windows opened from here (stat windows, browsers, builders and
     // editors): deleted when they close, and with this window at the latest.
     ChildWindows &childWindows() { return mChildWindows; }
+    // The print state of this window (mPrintMode and friends) and its print jobs.
+    PrintJobStarter &printing() { return *mPrinting; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -108,6 +111,7 @@ private:
     TradingPostPage *mTrading = nullptr;
     UnitInfoPage *mUnitInfo = nullptr;
     QTimer *FirstRunTImer = nullptr;
+    PrintJobStarter *mPrinting = nullptr;
 };
 
 } // namespace zorv::gui
