@@ -130,8 +130,8 @@ private slots:
             QVERIFY(child<QLabel>(page, "PendingText")->text().startsWith("Nothing here yet"));
             QVERIFY(page->findChildren<QAbstractButton *>().isEmpty());
         }
-        QVERIFY(!e.get<QPushButton>("PrintSetButton")->isEnabled());
-        QVERIFY(!e.get<QPushButton>("PrinMapsButton")->isEnabled());
+        QVERIFY(e.get<QPushButton>("PrintSetButton")->isEnabled());
+        QVERIFY(e.get<QPushButton>("PrinMapsButton")->isEnabled());
         // Every control of every page is named for a screen reader.
         for (int page = 0; page < FigureWindow::PageCount; ++page)
             QCOMPARE(unnamedControls(w->page(FigureWindow::Page(page))), QStringList());
