@@ -113,6 +113,20 @@ private slots:
         surface.finish();
     }
 
+    void cardsStayClearOfTheFooter() {
+        PrintSurface surface(QSize(2550, 3300), 300, dir.path(), QStringLiteral("cards"));
+        tRect &r = surface.rect();
+        const QImage card(850, 1195, QImage::Format_RGB32);
+        const int height = r.ReScenROZImage(card).height();
+        // Room for the card but not for the footer below it: a new page.
+        const int y = r.mHeight - height - r.VScale(5);
+        QCOMPARE(P::DoPrintROZPicture(y, surface.painter(), r, false, card), r.VScale(10));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("cards_*.JPG")}).size(), 1);
+        const int fits = P::TextBottom(r) - height;
+        QCOMPARE(P::DoPrintROZPicture(fits, surface.painter(), r, true, card), fits + height + r.VScale(20));
+        surface.finish();
+    }
+
     void sheetsToPdf() {
         const QString catalogFile = fixture::makeCatalog(QDir(dir.path()));
         store::Database catalog;
