@@ -32,6 +32,7 @@ public:
 
 private:
     void selectionChanged();
+    void fitColumns();
     qint64 selectedScenario() const;
 
     PlayerDBWindow &mWindow;
