@@ -41,6 +41,40 @@ QList<CatalogFigure> readFigures(Database &catalog) {
     return out;
 }
 
+// Own stats of a unit: varied values, war zones and one to three abilities.
+QString addOwnStats(Database &db, qint64 unitId, int i) {
+    static const char *zones[] = {"Europe", "Europe, North Africa", "Pacific", "Eastern Front, Europe"};
+    static const char *abilities[][2] = {
+        {"Blitz", "May move again after attacking if it did not move before."},
+        {"Armor Piercing", "Attacks against vehicles with a rear defence of 4 or less gain +2 at short range."},
+        {"Scout", ""},
+        {"Entrenched", "Add +2 to defence while it has not moved this turn. Lost as soon as it moves."},
+    };
+    const int saCount = 1 + i % 3;
+    Statement stats = db.prepare(QStringLiteral(
+        "INSERT INTO UnitStatsTable (FigureID, Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, AT3, SACount, "
+        "ROZWarZones) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
+    stats.bind(1, unitId).bind(2, QString::number(2 + i % 5)).bind(3, 3 + i % 4).bind(4, 2 + i % 3);
+    for (int k = 0; k < 6; ++k)
+        stats.bind(5 + k, k % 3 == 2 && i % 2 ? QStringLiteral("-") : QString::number(12 - k - i % 4));
+    stats.bind(11, saCount).bind(12, QString::fromLatin1(zones[i % 4]));
+    if (stats.exec() != 0)
+        return stats.error().message;
+    Statement sa =
+        db.prepare(QStringLiteral("INSERT INTO SATable (FigureID, Header, Text, SortText) VALUES (?1, ?2, ?3, ?4)"));
+    for (int k = 0; k < saCount; ++k) {
+        const auto &a = abilities[(i + k) % 4];
+        sa.bind(1, unitId)
+            .bind(2, K::StringToB64(QString::fromLatin1(a[0])))
+            .bind(3, K::StringToB64(QString::fromLatin1(a[1])))
+            .bind(4, QString::fromLatin1(a[0]));
+        if (sa.exec() != 0)
+            return sa.error().message;
+        sa.reset();
+    }
+    return {};
+}
+
 } // namespace
 
 QString writeSamplePlayer(const QString &file, const QString &catalogFile, const PlayerOptions &options) {
@@ -106,6 +140,9 @@ QString writeSamplePlayer(const QString &file, const QString &catalogFile, const
         if (QString e = failed(unit); !e.isEmpty())
             return e;
         unit.reset();
+        if (options.ownStats)
+            if (QString e = addOwnStats(db, db.lastInsertRowId(), i); !e.isEmpty())
+                return e;
     }
 
     Statement bset = db.prepare("INSERT INTO BattleSetsTable VALUES (?1, ?2, ?3, ?4, ?5, ?6)");

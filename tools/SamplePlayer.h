@@ -8,6 +8,7 @@ struct PlayerOptions {
     int units = 40;
     int battleSets = 3;
     int scenarios = 2;
+    bool ownStats = false; // every unit gets its own stats and special abilities
 };
 
 // Writes a player database built from the catalog's figures: the collection

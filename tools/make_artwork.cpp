@@ -1,6 +1,8 @@
-// Draws the program's built-in pictures into resources/art. Run it again after
-// changing a drawing:  zorv_artwork <folder>
+// Draws the program's built-in pictures into resources/art, or with --cards
+// the stat card templates and their layouts into resources/cards. Run it again
+// after changing a drawing:  zorv_artwork <folder>  /  zorv_artwork --cards <folder>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -142,16 +144,182 @@ QImage framed(int w, int h, QColor fill, const std::function<void(QPainter &)> &
     return img;
 }
 
+// The stat card templates: one picture per side and the card layout that says
+// where the program writes on it. Both come from the same numbers below, so a
+// change of the drawing moves the layout with it.
+// The card is drawn on a 640 x 900 plan and scaled to CardScale, so it prints
+// 2.5 x 3.5 inches at 340 pixels an inch; positions below are on the plan.
+constexpr double CardScale = 850.0 / 640.0;
+constexpr int CardWidth = 850, CardHeight = 1195;
+
+struct CardLayout {
+    int logoX = 28, logoY = 28;
+    int nameX = 88, nameY = 58, nameSize = 30;
+    int setX = 612, setY = 58, setSize = 24;
+    int typeX = 88, typeY = 122, typeWidth = 520, typeSize = 22;
+    int picX = 260, picY = 220; // a 160 x 120 figure picture (unscaled) in the middle of the window
+    int theatreX = 36, theatreY = 432, theatreSize = 22;
+    int zonesX = 300, zonesY = 410, zonesWidth = 304, zonesSize = 20;
+    int statS = 140, statM = 220, statL = 300, statN = 400;
+    int statLine1 = 488, statLine2 = 534, statLine3 = 580, statSize = 28;
+    int headX = 36, headY = 640, headSize = 24;
+    int saX = 36, saY = 654, saWidth = 568, saHeight = 206, saSize = 22;
+};
+
+QString cardLayoutXml(const CardLayout &c, const QString &theatre) {
+    auto value = [](const char *name, const QString &text) {
+        return QStringLiteral("    <%1>%2</%1>\n").arg(QLatin1String(name), text);
+    };
+    auto num = [&](const char *name, int n) { return value(name, QString::number(qRound(n * CardScale))); };
+    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<!-- Card layout: positions in pixels of the template picture beside this file.\n"
+                               "     Single-line texts are placed by their baseline, wrapped blocks (TypeInfo\n"
+                               "     ends at ypos; WarZones and SAList start at ypos) by their top. -->\n"
+                               "<ROZCardDefinition>\n");
+    auto section = [&](const char *name, const QString &values) {
+        x += QStringLiteral("  <%1>\n%2  </%1>\n").arg(QLatin1String(name), values);
+    };
+    section("ArmyLogo", num("xpos", c.logoX) + num("ypos", c.logoY));
+    section("UnitName", num("xpos", c.nameX) + num("ypos", c.nameY) + num("fontsize", c.nameSize) +
+                            value("bold", QStringLiteral("true")));
+    section("SetID", num("xpos", c.setX) + num("ypos", c.setY) + num("fontsize", c.setSize) +
+                         value("bold", QStringLiteral("false")));
+    section("TypeInfo", num("xpos", c.typeX) + num("ypos", c.typeY) + num("maxwid", c.typeWidth) +
+                            num("fontsize", c.typeSize) + value("bold", QStringLiteral("false")));
+    section("UnitPicture", num("xpos", c.picX) + num("ypos", c.picY));
+    section("Theatre", num("xpos", c.theatreX) + num("ypos", c.theatreY) + num("fontsize", c.theatreSize) +
+                           value("text", theatre) + value("bold", QStringLiteral("true")));
+    section("WarZones", num("xpos", c.zonesX) + num("ypos", c.zonesY) + num("fontsize", c.zonesSize) +
+                            num("maxwid", c.zonesWidth) + value("bold", QStringLiteral("false")));
+    section("Stats", num("spos", c.statS) + num("mpos", c.statM) + num("lpos", c.statL) + num("npos", c.statN) +
+                         num("line1", c.statLine1) + num("line2", c.statLine2) + num("line3", c.statLine3) +
+                         num("fontsize", c.statSize) + value("bold", QStringLiteral("true")) +
+                         value("heads", QStringLiteral("S")) + value("headm", QStringLiteral("M")) +
+                         value("headl", QStringLiteral("L")));
+    section("SAHead", num("xpos", c.headX) + num("ypos", c.headY) + num("fontsize", c.headSize) +
+                          value("text", QStringLiteral("SPECIAL ABILITIES")) + value("bold", QStringLiteral("true")));
+    section("SAList", num("xpos", c.saX) + num("ypos", c.saY) + num("fontsize", c.saSize) + num("maxwid", c.saWidth) +
+                          num("maxheight", c.saHeight));
+    x += QStringLiteral("</ROZCardDefinition>\n");
+    return x;
+}
+
+// A card of 850 x 1195 pixels: a frame in the side's colour, a header band,
+// the picture window, the theatre strip, the stat table and the abilities box.
+QImage cardTemplate(const CardLayout &c, bool axis) {
+    const QColor frame = axis ? QColor(88, 92, 90) : Olive;
+    const QColor band = axis ? QColor(150, 154, 148) : Khaki;
+    const QColor panel = axis ? QColor(226, 226, 218) : Sand;
+    QImage img(CardWidth, CardHeight, QImage::Format_RGB32);
+    img.fill(frame);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(CardScale, CardScale);
+    // Inner panel with a thin brass line.
+    p.setPen(QPen(Brass, 3));
+    p.setBrush(panel);
+    p.drawRoundedRect(QRectF(14, 14, 612, 858), 14, 14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRoundedRect(QRectF(20, 20, 600, 110), 10, 10);
+    // Logo box.
+    p.setPen(QPen(Ink, 2));
+    p.setBrush(Qt::white);
+    p.drawRect(
+        QRectF(c.logoX - 4 / CardScale, c.logoY - 4 / CardScale, 56 / CardScale, 56 / CardScale)); // 48-pixel logo
+    // Picture window: a framed field with a faint horizon.
+    const QRectF window(28, 140, 584, 250);
+    QLinearGradient sky(window.topLeft(), window.bottomLeft());
+    sky.setColorAt(0, panel.lighter(108));
+    sky.setColorAt(1, band.lighter(115));
+    p.setBrush(sky);
+    p.drawRoundedRect(window, 8, 8);
+    p.setPen(QPen(band.darker(110), 1, Qt::DashLine));
+    p.drawLine(QPointF(40, 330), QPointF(600, 330));
+    p.setPen(QPen(Ink, 2));
+    p.setBrush(Qt::white);
+    // The figure picture is drawn unscaled: its frame is 168 x 128 card pixels.
+    p.drawRect(QRectF(c.picX - 4 / CardScale, c.picY - 4 / CardScale, 168 / CardScale, 128 / CardScale));
+    // Theatre strip and war zone field.
+    p.setBrush(band);
+    p.drawRect(QRectF(28, 400, 584, 44));
+    p.setBrush(panel.lighter(104));
+    p.drawRect(QRectF(c.zonesX - 6, 404, 612 - c.zonesX + 2, 36));
+    // Stat table: headings row, AI and AT rows, the speed and defence column.
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(28, 452, 584, 142));
+    p.setBrush(band.lighter(110));
+    p.drawRect(QRectF(28, 452, 584, 46));
+    p.setPen(QPen(band.darker(120), 1));
+    for (int y : {544})
+        p.drawLine(QPointF(28, y), QPointF(612, y));
+    for (int x : {c.statS - 14, c.statM - 14, c.statL - 14, c.statN - 14})
+        p.drawLine(QPointF(x, 452), QPointF(x, 594));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(24);
+    p.setFont(f);
+    p.setPen(Ink);
+    p.drawText(QPointF(44, c.statLine2), QStringLiteral("AI"));
+    p.drawText(QPointF(44, c.statLine3), QStringLiteral("AT"));
+    // Abilities box.
+    p.setPen(QPen(Ink, 2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(28, 608, 584, 258), 6, 6);
+    p.setPen(QPen(band.darker(110), 2));
+    p.drawLine(QPointF(36, 648), QPointF(604, 648));
+    // Side badge in the picture window and the program's mark at the foot.
+    if (axis) {
+        p.setPen(QPen(Ink, 2));
+        p.setBrush(band);
+        p.drawRoundedRect(QRectF(44, 152, 80, 30), 6, 6);
+        f.setPixelSize(18);
+        p.setFont(f);
+        p.drawText(QRectF(44, 152, 80, 30), Qt::AlignCenter, QStringLiteral("AXIS"));
+    } else {
+        p.setPen(QPen(Ink, 1));
+        star(p, QPointF(84, 180), 26, Qt::white);
+    }
+    f.setPixelSize(14);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    p.setFont(f);
+    p.setPen(Sand);
+    p.drawText(QRectF(14, 874, 612, 24), Qt::AlignCenter, QStringLiteral("ZORV MANAGER"));
+    return img;
+}
+
+int writeCardTemplates(const QDir &out) {
+    const CardLayout layout;
+    for (const bool axis : {true, false}) {
+        const QString base = axis ? QStringLiteral("hhraxis") : QStringLiteral("hhrallies");
+        if (!cardTemplate(layout, axis).save(out.filePath(base + QStringLiteral(".jpg")), "JPEG", 92)) {
+            std::fprintf(stderr, "could not write %s.jpg\n", qPrintable(base));
+            return 1;
+        }
+        QFile xml(out.filePath(base + QStringLiteral(".xml")));
+        const QString theatre = axis ? QStringLiteral("EUROPE - AXIS") : QStringLiteral("EUROPE - ALLIES");
+        if (!xml.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            xml.write(cardLayoutXml(layout, theatre).toUtf8()) < 0) {
+            std::fprintf(stderr, "could not write %s.xml\n", qPrintable(base));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: zorv_artwork FOLDER\n");
+    const bool cards = argc == 3 && QByteArray(argv[1]) == "--cards";
+    if (argc < 2 || (argc == 3 && !cards)) {
+        std::fprintf(stderr, "usage: zorv_artwork [--cards] FOLDER\n");
         return 1;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir out(QString::fromLocal8Bit(argv[argc - 1]));
     QDir().mkpath(out.path());
+    if (cards)
+        return writeCardTemplates(out);
     QList<QPair<QString, QImage>> art;
 
     art.append({"Zorv_logo", logo()});

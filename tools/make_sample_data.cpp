@@ -2,7 +2,7 @@
 // the page flip sound, and large player databases for the benchmarks.
 //
 //   zorv_sampledata catalog FILE [--if-missing] [--sets 24,36,...]
-//   zorv_sampledata player FILE --catalog CATALOG [--units N] [--battlesets N] [--scenarios N]
+//   zorv_sampledata player FILE --catalog CATALOG [--units N] [--battlesets N] [--scenarios N] [--stats]
 //   zorv_sampledata sound FILE [--if-missing]
 #include "SampleArtwork.h"
 #include "SampleCatalog.h"
@@ -60,6 +60,7 @@ int main(int argc, char *argv[]) {
         options.units = option(args, "--units", "40").toInt();
         options.battleSets = option(args, "--battlesets", "3").toInt();
         options.scenarios = option(args, "--scenarios", "2").toInt();
+        options.ownStats = args.contains(QStringLiteral("--stats"));
         const QString catalog = option(args, "--catalog");
         if (catalog.isEmpty())
             return fail("player needs --catalog FILE");

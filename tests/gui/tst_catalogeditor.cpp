@@ -126,8 +126,8 @@ private slots:
             e.chooseTab(tab);
             QVERIFY(w->page(FigureWindow::Page(tab))->isVisible());
         }
-        QVERIFY(!e.get<QPushButton>("PrintSetButton")->isEnabled());
-        QVERIFY(!e.get<QPushButton>("PrinMapsButton")->isEnabled());
+        QVERIFY(e.get<QPushButton>("PrintSetButton")->isEnabled());
+        QVERIFY(e.get<QPushButton>("PrinMapsButton")->isEnabled());
         // Every control of every page is named for a screen reader.
         for (int page = 0; page < FigureWindow::PageCount; ++page)
             QCOMPARE(unnamedControls(w->page(FigureWindow::Page(page))), QStringList());

@@ -199,7 +199,8 @@ int DrawNoteLine(tRect &rect, int y, QPainter &surface, const QString &text) {
 
 int DoPrintROZPicture(int y, QPainter &surface, tRect &rect, bool rightColumn, const QImage &card) {
     const QImage scaled = rect.ReScenROZImage(card);
-    if (rect.mHeight - scaled.height() < y) {
+    // A card never reaches into the footer line.
+    if (TextBottom(rect) - scaled.height() < y) {
         EndLinePrint(rect, surface);
         HandleEndPage(rect, surface, true);
         y = rect.VScale(10);

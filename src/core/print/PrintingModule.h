@@ -85,7 +85,7 @@ int DrawPrintFormationStart(tRect &rect, int y, QPainter &surface, const QString
 int DrawNoteLine(tRect &rect, int y, QPainter &surface, const QString &text);
 
 // Places a stat card: the cards go two per row; y advances after a
-// right-column card.
+// right-column card. A card that would reach the footer starts a new page.
 int DoPrintROZPicture(int y, QPainter &surface, tRect &rect, bool rightColumn, const QImage &card);
 
 } // namespace zorv::print::PrintingModule

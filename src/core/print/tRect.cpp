@@ -1,5 +1,7 @@
 #include "tRect.h"
 
+#include "store/PictureOps.h"
+
 #include <QDir>
 #include <QPainter>
 
@@ -42,6 +44,23 @@ QImage tRect::ReScenROZImage(const QImage &card) const {
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRect(QPoint(0, 0), size), card);
+    return out;
+}
+
+QImage tRect::ScaleMapImage(const QImage &picture) const {
+    if (picture.isNull())
+        return {};
+    QImage trimmed = PictureOps::TrimPicture(picture, Qt::white, 0);
+    if (trimmed.isNull())
+        trimmed = picture;
+    const QSize size(int(double(trimmed.width()) * mHRes / 150.0), int(double(trimmed.height()) * mHRes / 150.0));
+    if (size.isEmpty())
+        return {};
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), size), trimmed);
     return out;
 }
 

@@ -47,6 +47,10 @@ public:
     // when it is wider than the page less 80 points.
     QImage ReScenROZImage(const QImage &card) const;
 
+    // A map tile at 150 pixels an inch, its white border trimmed off first (an
+    // all-white tile keeps its whole picture).
+    QImage ScaleMapImage(const QImage &picture) const;
+
     void StepFile() { ++mFileNumber; }
     // "<mFileOutFolder>/<mFileName>_<mFileNumber>.JPG"
     QString pageFilePath() const;

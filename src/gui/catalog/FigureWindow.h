@@ -60,6 +60,16 @@ public:
     // backup and has every page reload what it lists.
     void DoDBRestore();
 
+    // The catalog sheets (CatalogPrinting.cpp): "Print Set" sets mPrintMode 1,
+    // "Print Maps" 2, and both call DoPrintFigureDB, which asks for the page
+    // setup when none is stored and prints the set chosen on the figures page
+    // (DoPrintSet) or every map tile (DoPrintMap).
+    enum PrintMode { PrintSetMode = 1, PrintMapsMode = 2 };
+    int mPrintMode = 0;
+    void DoPrintFigureDB();
+    void DoPrintSet();
+    void DoPrintMap();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -151,7 +151,6 @@ void FiguresPage::buildControls() {
     ImportSetButton = button(this, "ImportSetButton", QStringLiteral("Import Set"));
     BevelButton11 = button(this, "BevelButton11", QStringLiteral("Export Set"));
     PrintSetButton = button(this, "PrintSetButton", QStringLiteral("Print Set"));
-    PrintSetButton->setEnabled(false); // printing the set sheet comes with the printing work
     PushButton1 = button(this, "PushButton1", QStringLiteral("Fix:QA"));
 
     // Left: the set and its figures.
@@ -219,6 +218,10 @@ void FiguresPage::buildControls() {
     page->addLayout(buttons);
 
     connect(SetPopup, &QComboBox::currentIndexChanged, this, &FiguresPage::SetPopup_Change);
+    connect(PrintSetButton, &QPushButton::clicked, this, [this] {
+        mWindow.mPrintMode = FigureWindow::PrintSetMode;
+        mWindow.DoPrintFigureDB();
+    });
     connect(FigList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FiguresPage::FigList_Change);
     connect(FigList->model(), &QAbstractItemModel::modelReset, this, &FiguresPage::updateEnabling);
     connect(FigList->model(), &QAbstractItemModel::rowsRemoved, this, &FiguresPage::updateEnabling);

@@ -62,6 +62,8 @@ public:
 
     // The id attached to the chosen row of a pop-up; nothing when none is chosen.
     static std::optional<qint64> chosenId(const QComboBox *popup);
+    // The set chosen in SetPopup.
+    std::optional<qint64> chosenSet() const { return chosenId(SetPopup); }
     // Chooses the first row whose id is id; leaves the pop-up alone when none is.
     static void SetPopupToRowTag(QComboBox *popup, qint64 id);
 

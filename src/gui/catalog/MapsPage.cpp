@@ -61,7 +61,6 @@ MapsPage::MapsPage(FigureWindow &window) : CatalogPage(window) {
     UpdateMapButton = button(this, "UpdateMapButton", QStringLiteral("Update"));
     DeleteMapButton = button(this, "DeleteMapButton", QStringLiteral("Delete"));
     PrinMapsButton = button(this, "PrinMapsButton", QStringLiteral("Print Maps"));
-    PrinMapsButton->setEnabled(false); // printing the map sheets comes with the printing work
 
     auto *frame = new CornerFrame(this);
     frame->setFixedSize(140, 90);
@@ -114,6 +113,10 @@ MapsPage::MapsPage(FigureWindow &window) : CatalogPage(window) {
     connect(mMaps, &QAbstractItemModel::rowsRemoved, this, &MapsPage::updateEnabling);
     connect(mCorners, &QButtonGroup::idClicked, this, [this](int id) { mCornerID = id; });
     connect(BrowseMaptilesbutton, &QPushButton::clicked, MapWell, &DropImageWell::browse);
+    connect(PrinMapsButton, &QPushButton::clicked, this, [this] {
+        mWindow.mPrintMode = FigureWindow::PrintMapsMode;
+        mWindow.DoPrintFigureDB();
+    });
     connect(MapWell, &DropImageWell::InsertAction, this, [this] {
         mPictureChanged = true;
         SetNameToFileName(MapWell->GetFileName());

@@ -9,9 +9,11 @@
 #include "UpdateDBSheet.h"
 #include "app/App.h"
 #include "app/Interaction.h"
+#include "cards/ROZCards.h"
 #include "collection/Collection.h"
 #include "collection/PlayerFile.h"
 #include "collection/PlayerInfo.h"
+#include "collection/RosterModel.h"
 #include "devtools/BrowserWindow.h"
 #include "print/PrintJobStarter.h"
 #include "store/PlayerSchema.h"
@@ -131,6 +133,7 @@ void PlayerDBWindow::buildWindow() {
     connect(FirstRunTImer, &QTimer::timeout, this, &PlayerDBWindow::FirstRunTImer_Action);
 
     mPrinting = new PrintJobStarter(*this);
+    mPrinting->setJob(PrintJobStarter::StatCards, [this](PrintJobStarter &) { DoPrintOutROZCards(); });
     wireMenus();
     mApp.registerPlayerWindow(
         this, [this] { return mFile; }, [this] { ROZEnabler(); });
@@ -234,6 +237,24 @@ void PlayerDBWindow::ReloadFormationsList() {
 }
 void PlayerDBWindow::ReloadScenarioList() {
     mScenarios->ReloadScenarioList();
+}
+
+QImage PlayerDBWindow::GenerateROZStatCard(qint64 unitRowId) {
+    return ROZCards::GenerateROZStatCard(*this, unitRowId);
+}
+
+void PlayerDBWindow::ShowROZStatCard(int rosterRow) {
+    const collection::RosterModel *roster = mRoster->rosterModel();
+    if (rosterRow >= 0 && rosterRow < roster->rowCount())
+        ROZCards::ShowROZStatCard(*this, roster->unit(rosterRow).rowid);
+}
+
+void PlayerDBWindow::DoPrintROZCards() {
+    mPrinting->startJob(PrintJobStarter::StatCards, 0);
+}
+
+void PlayerDBWindow::DoPrintOutROZCards() {
+    ROZCards::DoPrintOutROZCards(*this, *mPrinting);
 }
 
 void PlayerDBWindow::ROZEnabler() {

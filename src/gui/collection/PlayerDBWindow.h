@@ -5,6 +5,7 @@
 #include "cards/InspectorRegistry.h"
 #include "store/Database.h"
 
+#include <QImage>
 #include <QMainWindow>
 
 class QStackedWidget;
@@ -75,6 +76,13 @@ public:
     ChildWindows &childWindows() { return mChildWindows; }
     // The print state of this window (mPrintMode and friends) and its print jobs.
     PrintJobStarter &printing() { return *mPrinting; }
+
+    // Stat cards (gui/cards): the card of a unit, shown for a roster row, and
+    // all cards printed (DoPrintROZCards starts the job DoPrintOutROZCards).
+    QImage GenerateROZStatCard(qint64 unitRowId);
+    void ShowROZStatCard(int rosterRow);
+    void DoPrintROZCards();
+    void DoPrintOutROZCards();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

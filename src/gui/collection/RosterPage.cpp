@@ -5,6 +5,7 @@
 #include "StatShowWindow.h"
 #include "app/App.h"
 #include "app/Interaction.h"
+#include "cards/ROZCard.h"
 #include "collection/CatalogSets.h"
 #include "collection/Collection.h"
 #include "collection/FigListRows.h"
@@ -163,10 +164,9 @@ void RosterPage::buildControls() {
     StaticText1->setBuddy(SeekCard);
     RoosterList->setAccessibleName(QStringLiteral("Collection"));
 
-    // The text export, web page, stat card and ROZ stat files are made by
-    // windows that do not exist yet: their buttons stay disabled until then.
-    for (QPushButton *b :
-         {BevelButton1, makeWebpageButton, ShowROZCard, PrintROZCardsButton, ExporHHRSTats, ImportHHRSTats})
+    // The text export, web page and ROZ stat files are made by windows that
+    // do not exist yet: their buttons stay disabled until then.
+    for (QPushButton *b : {BevelButton1, makeWebpageButton, ShowROZCard, ExporHHRSTats, ImportHHRSTats})
         b->setEnabled(false);
 
     for (QWidget *w : {static_cast<QWidget *>(AddFigureButon), static_cast<QWidget *>(RemoveFigureButton),
@@ -186,6 +186,11 @@ void RosterPage::buildControls() {
     seek->addWidget(SeekCard);
     col->addLayout(seek);
 
+    connect(ShowROZCard, &QPushButton::clicked, this, [this] {
+        if (selectedRow() >= 0)
+            mWindow.ShowROZStatCard(selectedRow());
+    });
+    connect(PrintROZCardsButton, &QPushButton::clicked, this, [this] { mWindow.DoPrintROZCards(); });
     connect(AddFigureButon, &QPushButton::clicked, this, [this] {
         if (selectedRowCount() == 1)
             AddFigureToSelectedUnit(-1);
@@ -339,9 +344,9 @@ void RosterPage::RoosterList_Change() {
         RankSlider->setValue(unit.ranking);
     }
     RankStat->setText(C::RankText(unit.ranking));
-    // The ROZ card window is not part of the program yet, so ShowROZCard stays
-    // disabled even for a unit with its own stats.
     App &app = mWindow.app();
+    if (app.mOwnStats)
+        ShowROZCard->setEnabled(cards::HasOneStatsRow(mWindow.GetDatabase(), unit.rowid));
     if (!Inforect->ShowTheUnitStats(unit.rowid, mWindow.GetDatabase(), app.Figures(), app.mOwnStats, app.mUseROZ)) {
         Inforect->hide();
         NoStatExistRect->show();

@@ -48,15 +48,20 @@ void PrintJobStarter::startJob(int mode, qint64 id) {
     arm(mode, id, false, false);
 }
 
+bool PrintJobStarter::EnsurePageSetup(App &app, QWidget *parent) {
+    if (!app.mPrintSettings.isEmpty())
+        return true;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(FirstSetupResolution);
+    if (!app.interaction().pageSetup(parent, printer))
+        return false;
+    app.mPrintSettings = PrintSetupString::from(printer);
+    return true;
+}
+
 void PrintJobStarter::DoShowPrintDalog() {
-    App &app = mWindow.app();
-    if (app.mPrintSettings.isEmpty()) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setResolution(FirstSetupResolution);
-        if (!app.interaction().pageSetup(&mWindow, printer))
-            return;
-        app.mPrintSettings = PrintSetupString::from(printer);
-    }
+    if (!EnsurePageSetup(mWindow.app(), &mWindow))
+        return;
     switch (mPrintMode) {
     case BattleSet: DoPrintOutBattleSets(); break;
     case FormationSet: DoPrintOutFormations(); break;
@@ -68,19 +73,22 @@ void PrintJobStarter::DoShowPrintDalog() {
 }
 
 bool PrintJobStarter::preparePrinter(QPrinter &printer) {
-    App &app = mWindow.app();
+    return PreparePrinter(mWindow.app(), &mWindow, printer);
+}
+
+bool PrintJobStarter::PreparePrinter(App &app, QWidget *parent, QPrinter &printer) {
     PrintSetupString::apply(app.mPrintSettings, printer);
     if (printer.resolution() < LowestResolution) {
         // Too coarse for pictures: ask again, without the first setup's limit.
         QPrinter fine(QPrinter::HighResolution);
         PrintSetupString::apply(app.mPrintSettings, fine);
         fine.setResolution(QPrinter(QPrinter::HighResolution).resolution());
-        if (!app.interaction().pageSetup(&mWindow, fine))
+        if (!app.interaction().pageSetup(parent, fine))
             return false;
         app.mPrintSettings = PrintSetupString::from(fine);
         PrintSetupString::apply(app.mPrintSettings, printer);
     }
-    return app.interaction().printDialog(&mWindow, printer);
+    return app.interaction().printDialog(parent, printer);
 }
 
 void PrintJobStarter::DoPrintOutBattleSets() {

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace zorv::gui {
 
+class App;
 class PlayerDBWindow;
 
 // The print state of a main window and the start of its print jobs. A print
@@ -47,6 +48,11 @@ public:
     // setup again when its resolution is below 200 dpi, then the print dialog.
     // False when the user cancelled either.
     bool preparePrinter(QPrinter &printer);
+
+    // The same two steps for any window's print job (the catalog editor's too):
+    // the first page setup of a run when none is stored, and the printer.
+    static bool EnsurePageSetup(App &app, QWidget *parent);
+    static bool PreparePrinter(App &app, QWidget *parent, QPrinter &printer);
 
     void DoPrintOutBattleSets();
     void DoPrintOutFormations();
