@@ -5,7 +5,7 @@
 #include "ArmyListData.h"
 #include "PdfText.h"
 
-#include "app/Version.h"
+#include "Version.h"
 #include "cards/ROZCardWindow.h"
 #include "catalog/FigureWindow.h"
 #include "catalog/FiguresPage.h"
