@@ -23,6 +23,13 @@ public:
 
     bool load(store::Database &db);
     qint64 scenarioId(int row) const { return m_rows.at(row).rowid; }
+    // The row of a scenario, or -1.
+    int rowOfScenario(qint64 id) const {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows.at(i).rowid == id)
+                return i;
+        return -1;
+    }
     // Whether the scenario battle set generator applies to the row.
     bool canGenerateBattleSet(int row) const;
 
