@@ -11,9 +11,12 @@
 #include "battlesets/SetDesignationPage.h"
 #include "collection/PlayerDBWindow.h"
 #include "exchange/ScenarioExchange.h"
+#include "print/PrintJobStarter.h"
+#include "print/PrintScenarioSheet.h"
 #include "scenarios/ScenarioStore.h"
 #include "widgets/MilTab.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -212,6 +215,49 @@ private slots:
         QCOMPARE(d->UnitsLimit->text(), QString("0"));
         QCOMPARE(b->lists().mCurrentCost, 16); // both pieces of figure 13, within 30
         QCOMPARE(b->lists().selected().size(), 1);
+    }
+
+    // "Print Scenario": the options sheet, then JPEG page files in a chosen
+    // folder, or the printer (here a PDF file).
+    void printScenarioToPagesAndToPdf() {
+        Env env;
+        QVERIFY(env.open());
+        env.save(scenario("Operation Red Dawn", PredefinedUnits, SelectFromList));
+        env.select(0);
+        QPushButton *print = env.button("PrintScenarioButton");
+        QVERIFY(print->isEnabled());
+        const auto answer = [](bool jpeg, bool cancel) {
+            QTimer::singleShot(0, [jpeg, cancel] {
+                auto *sheet = qobject_cast<PrintScenarioSheet *>(QApplication::activeModalWidget());
+                QVERIFY(sheet);
+                QCOMPARE(sheet->windowTitle(), QString("Print Scenario Options"));
+                sheet->TroopListRadio[1]->click();
+                sheet->PrintJPEG->setChecked(jpeg);
+                (cancel ? sheet->DontPrintButton : sheet->PrintItButton)->click();
+            });
+        };
+        answer(true, true);
+        print->click();
+        QVERIFY(!env.window->printing().PrintSheetTimer->isActive());
+
+        const QString folder = env.f.dir.filePath("pages");
+        QVERIFY(QDir().mkpath(folder));
+        env.ui().dialogAnswers << true; // the first page setup
+        env.ui().fileAnswers << folder;
+        answer(true, false);
+        print->click();
+        QCOMPARE(env.window->printing().mUnitMode, 2);
+        QTRY_VERIFY(QFileInfo::exists(QDir(folder).filePath("Operation_Red_Dawn_1.JPG")));
+        QCOMPARE(env.ui().printDialogs, 0);
+
+        const QString pdf = env.f.dir.filePath("red.pdf");
+        env.ui().printToFile = pdf;
+        env.ui().dialogAnswers << true;
+        answer(false, false);
+        print->click();
+        QTRY_VERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(env.ui().printDialogs, 1);
+        QCOMPARE(env.ui().beeps, 0);
     }
 
     // A builder opened without a scenario drafts from every unit of its armies.

@@ -11,6 +11,8 @@
 #include "common/ListRoles.h"
 #include "exchange/ScenarioExchange.h"
 #include "exchange/ScenarioExportSheet.h"
+#include "print/PrintJobStarter.h"
+#include "print/PrintScenarioSheet.h"
 #include "scenarios/ScenarioEditorWindow.h"
 
 #include <QDir>
@@ -99,7 +101,7 @@ ScenarioListPage::ScenarioListPage(PlayerDBWindow &window)
     connect(ExportScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::ExportScenarioButton_Action);
     connect(ImportScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::ImportScenarioButton_Action);
     connect(ScenarioBattleSetButton, &QPushButton::clicked, this, &ScenarioListPage::ScenarioBattleSetButton_Action);
-    // The printout is not part of the program yet; its button stays disabled.
+    connect(PrintScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::PrintScenario);
     selectionChanged();
 }
 
@@ -123,7 +125,21 @@ void ScenarioListPage::selectionChanged() {
     ExportScenarioButton->setEnabled(selected);
     const QModelIndexList rows = ScenarioList->selectionModel()->selectedRows();
     ScenarioBattleSetButton->setEnabled(!rows.isEmpty() && mModel->canGenerateBattleSet(rows.first().row()));
-    PrintScenarioButton->setEnabled(false);
+    PrintScenarioButton->setEnabled(selected);
+}
+
+void ScenarioListPage::PrintScenario() {
+    const QModelIndexList rows = ScenarioList->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    PrintJobStarter &printing = mWindow.printing();
+    if (!PrintScenarioSheet::AskUser(&mWindow, printing.mUnitMode, printing.mJPEGPrintMode))
+        return;
+    const qint64 id = mModel->scenarioId(rows.first().row());
+    const QString name = mModel->index(rows.first().row(), ScenarioListModel::ScenarioName).data().toString();
+    printing.setJob(PrintJobStarter::Scenario,
+                    [this, name](PrintJobStarter &job) { DoPrintOutScenario(mWindow, job.mPrintId, name); });
+    printing.startJob(PrintJobStarter::Scenario, id);
 }
 
 void ScenarioListPage::ScenarioBattleSetButton_Action() {

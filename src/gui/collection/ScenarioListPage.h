@@ -38,6 +38,8 @@ public:
     // A battle set builder prepared for one side of the selected scenario;
     // asks which side when both select their units from a list.
     void ScenarioBattleSetButton_Action();
+    // "Print Scenario": the options sheet, then the print job for the selected scenario.
+    void PrintScenario();
 
 private:
     void selectionChanged();

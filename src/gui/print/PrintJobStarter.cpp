@@ -68,6 +68,10 @@ void PrintJobStarter::DoShowPrintDalog() {
 }
 
 bool PrintJobStarter::preparePrinter(QPrinter &printer) {
+    return preparePageSetup(printer) && mWindow.app().interaction().printDialog(&mWindow, printer);
+}
+
+bool PrintJobStarter::preparePageSetup(QPrinter &printer) {
     App &app = mWindow.app();
     PrintSetupString::apply(app.mPrintSettings, printer);
     if (printer.resolution() < LowestResolution) {
@@ -80,7 +84,7 @@ bool PrintJobStarter::preparePrinter(QPrinter &printer) {
         app.mPrintSettings = PrintSetupString::from(fine);
         PrintSetupString::apply(app.mPrintSettings, printer);
     }
-    return app.interaction().printDialog(&mWindow, printer);
+    return true;
 }
 
 void PrintJobStarter::DoPrintOutBattleSets() {
