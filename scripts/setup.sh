@@ -10,6 +10,7 @@ ZORV_PACKAGES=(
   fonts-dejavu-core
   clang-format ccache
   poppler-utils
+  xvfb xdotool
 )
 
 zorv_install_packages() {

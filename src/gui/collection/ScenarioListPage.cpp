@@ -14,6 +14,7 @@
 #include "print/PrintJobStarter.h"
 #include "print/PrintScenarioSheet.h"
 #include "scenarios/ScenarioEditorWindow.h"
+#include "widgets/ListColumns.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -60,9 +61,7 @@ ScenarioListPage::ScenarioListPage(PlayerDBWindow &window)
     QHeaderView *header = ScenarioList->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ScenarioListModel::ScenarioName, QHeaderView::Stretch);
-    header->resizeSection(ScenarioListModel::Year, 60);
-    header->resizeSection(ScenarioListModel::Date, 150);
-    header->resizeSection(ScenarioListModel::CreatedBy, 150);
+    fitColumns();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
@@ -109,8 +108,16 @@ void ScenarioListPage::ReloadScenarioList() {
     ScenarioList->setUpdatesEnabled(false);
     mModel->load(mWindow.GetDatabase());
     ScenarioList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    fitColumns();
     ScenarioList->setUpdatesEnabled(true);
     selectionChanged();
+}
+
+void ScenarioListPage::fitColumns() {
+    // The system's long date may be longer than the designed 150 pixels.
+    ListColumns::fit(
+        ScenarioList,
+        {{ScenarioListModel::Year, 60}, {ScenarioListModel::Date, 150}, {ScenarioListModel::CreatedBy, 150, false}});
 }
 
 qint64 ScenarioListPage::selectedScenario() const {

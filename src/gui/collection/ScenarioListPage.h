@@ -44,6 +44,7 @@ public:
 private:
     void selectionChanged();
     void ShowExportFailAlert(const QString &maps, const QString &units);
+    void fitColumns();
     qint64 selectedScenario() const;
 
     PlayerDBWindow &mWindow;
