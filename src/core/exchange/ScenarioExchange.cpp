@@ -271,13 +271,22 @@ private:
         // Without a set name there is nothing to look up by: the id is kept.
         if (t.setName.isEmpty())
             return t.figureId;
-        setByName.reset();
-        setByName.bind(1, t.setName);
-        if (!setByName.next())
+        // A file names few sets: each name is looked up once.
+        auto known = setIds.constFind(t.setName);
+        if (known == setIds.constEnd()) {
+            std::optional<qint64> found;
+            setByName.reset();
+            setByName.bind(1, t.setName);
+            if (setByName.next()) {
+                found = setByName.integer(0);
+                if (setByName.next())
+                    found.reset();
+            }
+            known = setIds.insert(t.setName, found);
+        }
+        if (!*known)
             return std::nullopt;
-        const qint64 setId = setByName.integer(0);
-        if (setByName.next())
-            return std::nullopt;
+        const qint64 setId = **known;
         figureInSet.reset();
         figureInSet.bind(1, setId).bind(2, t.itemTypeIndex);
         if (!figureInSet.next())
@@ -396,6 +405,7 @@ private:
     qint64 done = 0, total = 0;
     std::array<bool, SideCount> troops{}, groups{};
     Statement setByName, figureInSet;
+    QHash<QString, std::optional<qint64>> setIds;
 };
 
 } // namespace
