@@ -139,7 +139,7 @@ private slots:
         d->TacticsEdit->setPlainText(QStringLiteral("Hold the ridge."));
         OrderOfBattlePage *page = loadUnits(b);
         QCOMPARE(page->UnitList->model()->rowCount(), 3);
-        QVERIFY(!page->DraftButton->isEnabled()); // the random draft is not part of the builder yet
+        QVERIFY(page->DraftButton->isEnabled());
         QVERIFY(!page->addOne->isEnabled());
 
         add(page, env.tank, true); // "++": 40 of the 50 points, then the limit

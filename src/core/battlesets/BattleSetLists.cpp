@@ -97,6 +97,22 @@ MoveOutcome BattleSetLists::MoveHandler(qint64 id, int amount, const BattleLimit
     return outcome;
 }
 
+bool BattleSetLists::MoveHandlerDraft(int availableRow) {
+    if (availableRow < 0 || availableRow >= mBSOList.size())
+        return false;
+    BSUnitObject &avail = mBSOList[availableRow];
+    if (avail.mCurrCount <= 0)
+        return false;
+    int s = selectedIndex(avail.mID);
+    if (s < 0) {
+        mACTList.append(avail.Clone());
+        s = int(mACTList.size()) - 1;
+    }
+    ++mACTList[s].mCurrCount;
+    --avail.mCurrCount;
+    return true;
+}
+
 bool BattleSetLists::RemoveHandler(qint64 id, int amount) {
     const int s = selectedIndex(id);
     if (s < 0)

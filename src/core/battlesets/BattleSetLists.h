@@ -68,6 +68,12 @@ public:
     // Empties both lists (a draft starts from scratch).
     void Clear();
 
+    // The random draft's move (MoveHandlerDraft): one piece of the available
+    // unit at index availableRow into the set, creating its selected entry when
+    // missing, without limit checks and without recomputing the totals (the
+    // draft does that once at its end). False when the unit has no piece left.
+    bool MoveHandlerDraft(int availableRow);
+
     // Totals: points and pieces of the set, points of the available pieces.
     int mCurrentCost = 0;
     int mCurrentUnits = 0;

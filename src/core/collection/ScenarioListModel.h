@@ -40,6 +40,13 @@ public:
 
     bool load(store::Database &db);
     qint64 scenarioId(int row) const { return rowAt(row).rowid; }
+    // The row of a scenario, or -1.
+    int rowOfScenario(qint64 id) const {
+        for (int i = 0; i < rowCount(); ++i)
+            if (rowAt(i).rowid == id)
+                return i;
+        return -1;
+    }
     // Whether the scenario battle set generator applies to the row.
     bool canGenerateBattleSet(int row) const;
 

@@ -39,16 +39,19 @@ int BreakPageIfNeeded(tRect &rect, QPainter &surface, int y, int marginPoints, i
 // the page (footer included) and carries on at the top of the next one.
 class TextBlock {
 public:
-    TextBlock(const QString &text, const QFont &font, int wrapWidth, QPaintDevice *device);
-    int height() const { return m_height; }
-    // Returns y plus the height of the lines drawn after the last page break.
-    int draw(tRect &rect, QPainter &surface, int x, int y) const;
-
-private:
     struct Line {
         QString text;
         int ascent, height;
     };
+
+    TextBlock(const QString &text, const QFont &font, int wrapWidth, QPaintDevice *device);
+    int height() const { return m_height; }
+    const QList<Line> &lines() const { return m_lines; }
+    const QFont &font() const { return m_font; }
+    // Returns y plus the height of the lines drawn after the last page break.
+    int draw(tRect &rect, QPainter &surface, int x, int y) const;
+
+private:
     QList<Line> m_lines;
     QFont m_font;
     int m_height = 0;

@@ -11,16 +11,20 @@
 #include "battlesets/ArmyListModel.h"
 #include "battlesets/AvailableUnitsModel.h"
 #include "battlesets/BattleSetStore.h"
+#include "battlesets/ScenarioBattleSet.h"
 #include "battlesets/SelectedUnitsModel.h"
 #include "cards/SAListManager.h"
 #include "collection/PlayerDBWindow.h"
 #include "collection/StatShowWindow.h"
 #include "widgets/MilTab.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -30,6 +34,7 @@ namespace zorv::gui {
 
 namespace Store = battlesets::BattleSetStore;
 namespace W = BuilderWidgets;
+namespace SB = battlesets::ScenarioBattleSet;
 
 BattleManagerWindow *BattleManagerWindow::OpenNew(PlayerDBWindow &owner) {
     auto *w = owner.childWindows().add(new BattleManagerWindow(owner));
@@ -40,6 +45,17 @@ BattleManagerWindow *BattleManagerWindow::OpenNew(PlayerDBWindow &owner) {
 BattleManagerWindow *BattleManagerWindow::OpenForEdit(PlayerDBWindow &owner, qint64 setId) {
     auto *w = new BattleManagerWindow(owner);
     if (!w->SetEditMode(setId)) {
+        delete w;
+        return nullptr;
+    }
+    owner.childWindows().add(w);
+    w->show();
+    return w;
+}
+
+BattleManagerWindow *BattleManagerWindow::OpenForScenario(PlayerDBWindow &owner, qint64 scenarioId, int side) {
+    auto *w = new BattleManagerWindow(owner);
+    if (!w->SetupForScenario(scenarioId, side)) {
         delete w;
         return nullptr;
     }
@@ -114,6 +130,10 @@ void BattleManagerWindow::buildWindow() {
     connect(mHistory->SaveBattleReportButton, &QPushButton::clicked, this, &BattleManagerWindow::DoSaveBattleSetReport);
     connectPage(mOrder);
     connectPage(mStats);
+    for (OrderOfBattlePage *page : {mOrder, mStats}) {
+        page->DraftButton->setEnabled(true);
+        connect(page->DraftButton, &QPushButton::clicked, this, &BattleManagerWindow::DoDrafting);
+    }
     mOrder->Card->clear();
     mOrder->Card->setRozShown(mApp.mUseROZ);
 }
@@ -153,9 +173,64 @@ void BattleManagerWindow::RepopArmyList() {
 }
 
 void BattleManagerWindow::LoadUnitsArray() {
-    if (!mLists.LoadUnitsArray(Store::AvailableUnits(mDB, mArmies->checkedIds(), mSelectedYear)))
+    showLoaded(Store::AvailableUnits(mDB, mArmies->checkedIds(), mSelectedYear));
+}
+
+void BattleManagerWindow::LoadScenarioArray(const QList<qint64> &figureIds) {
+    showLoaded(SB::ScenarioUnits(mDB, mArmies->checkedIds(), mSelectedYear, figureIds));
+}
+
+void BattleManagerWindow::showLoaded(QList<battlesets::BSUnitObject> units) {
+    if (!mLists.LoadUnitsArray(std::move(units)))
         return;
     mAvailable->setUnits(mLists.available());
+    if (pager->currentIndex() == StatsTab)
+        LoadUnitsSTList();
+    ListSync();
+}
+
+bool BattleManagerWindow::SetupForScenario(qint64 scenarioId, int side) {
+    mDesignation->setSide(side);
+    RepopArmyList();
+    const std::optional<SB::ScenarioSide> scenario = SB::ReadScenarioSide(mDB, scenarioId, side);
+    if (!scenario) {
+        mApp.interaction().beep();
+        return false;
+    }
+    mScenarioSet = true;
+    // A year the pop-up does not offer shows the nearest entry; the units are
+    // those up to the scenario's own year.
+    mSelectedYear = scenario->year;
+    mDesignation->showYear(mSelectedYear);
+    mDesignation->PointsLimit->setText(QString::number(scenario->points));
+    mDesignation->UnitsLimit->setText(QString::number(scenario->unitMax));
+    mDesignation->BattleNameEdit->setText(scenario->setName());
+    mArmies->checkOnly(scenario->armies);
+    if (scenario->hasUnitList()) {
+        mScenarioFigures = scenario->listedFigures;
+        LoadScenarioArray(scenario->listedFigures);
+    } else {
+        LoadUnitsArray();
+    }
+    ListSync();
+    for (QWidget *locked : std::initializer_list<QWidget *>{
+             mDesignation->Factionradio[0], mDesignation->Factionradio[1], mDesignation->YearPopup,
+             mDesignation->PointsLimit, mDesignation->UnitsLimit, mDesignation->ArmyList})
+        locked->setEnabled(false);
+    mDesignation->LoadUnitsButton->hide();
+    return true;
+}
+
+void BattleManagerWindow::DoDrafting() {
+    paintBoxes(false, false);
+    mLists.Clear();
+    mLists.LoadUnitsArray(SB::DraftUnits(mDB, mArmies->checkedIds(), mSelectedYear, mScenarioFigures));
+    mAvailable->setUnits(mLists.available());
+    // The draft leaves the units limit open; the field says so.
+    mDesignation->UnitsLimit->setText(QStringLiteral("0"));
+    const SB::DraftResult result =
+        SB::Draft(mLists, SB::DraftLimit(mDesignation->PointsLimit->text()), QRandomGenerator::global()->generate());
+    qCInfo(lcDraft) << "draft added" << result.added << "pieces";
     if (pager->currentIndex() == StatsTab)
         LoadUnitsSTList();
     ListSync();

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -43,14 +45,31 @@ public:
     // a beep when the set no longer exists.
     static BattleManagerWindow *OpenForEdit(PlayerDBWindow &owner, qint64 setId);
 
+    // A new set for one side of a stored scenario (0 Axis, 1 Allies), shown;
+    // nullptr after a beep when the scenario no longer exists.
+    static BattleManagerWindow *OpenForScenario(PlayerDBWindow &owner, qint64 scenarioId, int side);
+
     explicit BattleManagerWindow(PlayerDBWindow &owner);
     ~BattleManagerWindow() override;
 
     // Loads a stored set for editing; false (after a beep) when it does not exist.
     bool SetEditMode(qint64 setId);
 
+    // Prepares a new set for one side of a scenario: its side, armies, year and
+    // limits set and locked, its name "Scenario: " and the operation name, and
+    // only its listed units offered when it has a unit list. False (after a
+    // beep) when the scenario is not there.
+    bool SetupForScenario(qint64 scenarioId, int side);
+    bool isScenarioSet() const { return mScenarioSet; }
+
     void RepopArmyList();
     void LoadUnitsArray();
+    // The owned units of the given figures (a scenario's unit list).
+    void LoadScenarioArray(const QList<qint64> &figureIds);
+    // "Draft My Deck": empties the set and fills it at random up to the points
+    // limit from every owned piece offered (only a scenario's listed units,
+    // when it has a list). The units limit becomes "0".
+    void DoDrafting();
     void MoveHandler(qint64 unitId, int amount);
     void RemoveHandler(qint64 unitId, int amount);
     void ShowCurrentStats(qint64 unitId);
@@ -75,6 +94,7 @@ private:
     void ListSync();
     void RecalculateTotals();
     void LoadUnitsSTList();
+    void showLoaded(QList<battlesets::BSUnitObject> units);
     void paintBoxes(bool pointsRefused, bool unitsRefused);
     void showStatWindow(qint64 unitId);
     void saveError(const QString &explanation);
@@ -89,6 +109,9 @@ private:
     qint64 mSavedSetID = 0;
     QString mTactics;
     QString mActiveList;
+    bool mScenarioSet = false;
+    // The figures a scenario lists for the side; the draft takes only these.
+    std::optional<QList<qint64>> mScenarioFigures;
     qint64 mLastShowID = -1;
     battlesets::BattleSetLists mLists;
 

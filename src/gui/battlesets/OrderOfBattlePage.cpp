@@ -126,7 +126,7 @@ void OrderOfBattlePage::build() {
     removeAll->setAccessibleName(QStringLiteral("Remove the unit"));
     ViewStats = W::button(this, n.viewStats, QStringLiteral("View Stat Card"));
     DraftButton = W::button(this, n.draft, QStringLiteral("Draft My Deck"));
-    // The random draft comes with the scenario battle sets.
+    // Off until the builder that offers the random draft switches it on.
     DraftButton->setEnabled(false);
 
     ValueLabel = W::label(this, stats ? "ValueLabelST" : "ValueLabel", QStringLiteral("Army Value:"));

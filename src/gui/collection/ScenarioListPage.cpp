@@ -3,15 +3,25 @@
 #include "PlayerDBWindow.h"
 #include "app/App.h"
 #include "app/Interaction.h"
+#include "battlesets/BattleManagerWindow.h"
+#include "battlesets/ScenarioBSSheet.h"
+#include "battlesets/ScenarioBattleSet.h"
 #include "collection/ScenarioListModel.h"
 #include "collection/SetLists.h"
+#include "common/ListRoles.h"
+#include "exchange/ScenarioExchange.h"
+#include "exchange/ScenarioExportSheet.h"
+#include "print/PrintJobStarter.h"
+#include "print/PrintScenarioSheet.h"
 #include "scenarios/ScenarioEditorWindow.h"
 #include "widgets/ListColumns.h"
 #include "widgets/PageWidgets.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -19,7 +29,15 @@ namespace zorv::gui {
 
 using collection::ScenarioListModel;
 
+namespace X = exchange::ScenarioExchange;
+
 namespace {
+const QString ScenarioFileFilter = QStringLiteral("Scenario XML-file (*.xml)");
+
+QString documentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 QPushButton *button(QWidget *parent, const char *name, const char *caption, const char *help) {
     return PageWidgets::button(parent, name, QString::fromLatin1(caption), QString::fromLatin1(help));
 }
@@ -69,9 +87,10 @@ ScenarioListPage::ScenarioListPage(PlayerDBWindow &window)
     connect(CreateScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::OpenNewScenarioEditor);
     connect(EditScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::EditScenario);
     connect(ScenarioList, &QTreeView::doubleClicked, this, &ScenarioListPage::EditScenario);
-    // The printout, exchange files and generator are not part of the program
-    // yet; their buttons stay disabled.
-    ImportScenarioButton->setEnabled(false);
+    connect(ExportScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::ExportScenarioButton_Action);
+    connect(ImportScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::ImportScenarioButton_Action);
+    connect(ScenarioBattleSetButton, &QPushButton::clicked, this, &ScenarioListPage::ScenarioBattleSetButton_Action);
+    connect(PrintScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::PrintScenario);
     selectionChanged();
 }
 
@@ -100,8 +119,99 @@ void ScenarioListPage::selectionChanged() {
     const bool selected = ScenarioList->selectionModel()->hasSelection();
     DeleteScenarioButton->setEnabled(selected);
     EditScenarioButton->setEnabled(selected);
-    for (QPushButton *b : {PrintScenarioButton, ExportScenarioButton, ScenarioBattleSetButton})
-        b->setEnabled(false);
+    ExportScenarioButton->setEnabled(selected);
+    const QModelIndexList rows = ScenarioList->selectionModel()->selectedRows();
+    ScenarioBattleSetButton->setEnabled(!rows.isEmpty() && mModel->canGenerateBattleSet(rows.first().row()));
+    PrintScenarioButton->setEnabled(selected);
+}
+
+void ScenarioListPage::PrintScenario() {
+    const QModelIndexList rows = ScenarioList->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    PrintJobStarter &printing = mWindow.printing();
+    if (!PrintScenarioSheet::AskUser(&mWindow, printing.mUnitMode, printing.mJPEGPrintMode))
+        return;
+    const qint64 id = mModel->scenarioId(rows.first().row());
+    const QString name = mModel->index(rows.first().row(), ScenarioListModel::ScenarioName).data().toString();
+    printing.setJob(PrintJobStarter::Scenario,
+                    [this, name](PrintJobStarter &job) { DoPrintOutScenario(mWindow, job.mPrintId, name); });
+    printing.startJob(PrintJobStarter::Scenario, id);
+}
+
+void ScenarioListPage::ScenarioBattleSetButton_Action() {
+    const QModelIndexList rows = ScenarioList->selectionModel()->selectedRows();
+    if (rows.isEmpty() || !mModel->canGenerateBattleSet(rows.first().row()))
+        return;
+    const QModelIndex row = rows.first().siblingAtColumn(0);
+    // Row tags 2 and 3: the Axis and the Allied set-up modes.
+    const battlesets::ScenarioBattleSet::SideChoice choice =
+        battlesets::ScenarioBattleSet::ChooseSide(row.data(TagRole + 2).toInt(), row.data(TagRole + 3).toInt());
+    int side = choice.side;
+    if (choice.ask && !ScenarioBSSheet::AskUser(side, &mWindow))
+        return;
+    BattleManagerWindow::OpenForScenario(mWindow, mModel->scenarioId(row.row()), side);
+}
+
+void ScenarioListPage::ShowExportFailAlert(const QString &maps, const QString &units) {
+    Interaction &ui = mWindow.app().interaction();
+    ui.beep();
+    MessageRequest r;
+    r.title = QStringLiteral("Could not export scenario.");
+    r.message = QStringLiteral("This scenario uses maps or units that are not part of the official Zorv packs, which "
+                               "will prevent it from importing correctly.");
+    r.explanation = QStringLiteral("Maps:") + maps + QStringLiteral(" Units:") + units;
+    r.icon = MessageRequest::Icon::Warning;
+    ui.message(&mWindow, r);
+}
+
+void ScenarioListPage::ExportScenarioButton_Action() {
+    const QModelIndexList rows = ScenarioList->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const qint64 id = mModel->scenarioId(rows.first().row());
+    const X::UserMadeParts userMade = X::FindUserMade(mWindow.GetDatabase(), mWindow.app().Figures(), id);
+    if (userMade.any()) {
+        ShowExportFailAlert(userMade.maps.join(u','), userMade.units.join(u','));
+        return;
+    }
+    Interaction &ui = mWindow.app().interaction();
+    const QString name = mModel->index(rows.first().row(), ScenarioListModel::ScenarioName).data().toString();
+    const QString file = ui.saveFile(&mWindow, QStringLiteral("Export Scenario as XML-file"), ScenarioFileFilter,
+                                     QDir(documentsFolder()).filePath(X::SuggestedFileName(name)));
+    if (file.isEmpty())
+        return;
+    ScenarioExportSheet sheet(file, mWindow, id);
+    sheet.run();
+    const X::ExportResult &r = sheet.exportResult();
+    if (!r.ok && !r.cancelled)
+        ui.inform(&mWindow, QStringLiteral("The scenario could not be exported."), r.error,
+                  QStringLiteral("Could not export scenario."));
+}
+
+void ScenarioListPage::ImportScenarioButton_Action() {
+    Interaction &ui = mWindow.app().interaction();
+    const QString file =
+        ui.openFile(&mWindow, QStringLiteral("Import Scenario XML-File"), ScenarioFileFilter, documentsFolder());
+    if (file.isEmpty())
+        return;
+    ScenarioExportSheet sheet(file, mWindow);
+    sheet.run();
+    const X::ImportResult &r = sheet.importResult();
+    if (!r.ok) {
+        if (!r.cancelled)
+            ui.inform(&mWindow, r.message, r.detail);
+        return;
+    }
+    if (const int row = mModel->rowOfScenario(r.scenarioId); row >= 0)
+        ScenarioList->setCurrentIndex(mModel->index(row, 0));
+    QStringList told;
+    if (!r.missingUnits.isEmpty())
+        told << QStringLiteral("These units are not in your catalog and were left out: %1.")
+                    .arg(r.missingUnits.join(QStringLiteral(", ")));
+    told << r.notes;
+    if (!told.isEmpty())
+        ui.inform(&mWindow, QStringLiteral("The scenario was imported with changes."), told.join(u'\n'));
 }
 
 void ScenarioListPage::OpenNewScenarioEditor() {

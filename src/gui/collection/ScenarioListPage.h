@@ -30,8 +30,20 @@ public:
 
     QTreeView *list() const { return ScenarioList; }
 
+    // DoScenarioExport on the selected scenario: refused when it uses user-made
+    // maps or units; otherwise asks for the file and runs ScenarioExportSheet.
+    void ExportScenarioButton_Action();
+    // Asks for a scenario exchange file and imports it as a new scenario.
+    void ImportScenarioButton_Action();
+    // A battle set builder prepared for one side of the selected scenario;
+    // asks which side when both select their units from a list.
+    void ScenarioBattleSetButton_Action();
+    // "Print Scenario": the options sheet, then the print job for the selected scenario.
+    void PrintScenario();
+
 private:
     void selectionChanged();
+    void ShowExportFailAlert(const QString &maps, const QString &units);
     void fitColumns();
     qint64 selectedScenario() const;
 

@@ -76,7 +76,15 @@ bool PrintJobStarter::preparePrinter(QPrinter &printer) {
     return PreparePrinter(mWindow.app(), &mWindow, printer);
 }
 
+bool PrintJobStarter::preparePageSetup(QPrinter &printer) {
+    return PreparePageSetup(mWindow.app(), &mWindow, printer);
+}
+
 bool PrintJobStarter::PreparePrinter(App &app, QWidget *parent, QPrinter &printer) {
+    return PreparePageSetup(app, parent, printer) && app.interaction().printDialog(parent, printer);
+}
+
+bool PrintJobStarter::PreparePageSetup(App &app, QWidget *parent, QPrinter &printer) {
     PrintSetupString::apply(app.mPrintSettings, printer);
     if (printer.resolution() < LowestResolution) {
         // Too coarse for pictures: ask again, without the first setup's limit.
@@ -88,7 +96,7 @@ bool PrintJobStarter::PreparePrinter(App &app, QWidget *parent, QPrinter &printe
         app.mPrintSettings = PrintSetupString::from(fine);
         PrintSetupString::apply(app.mPrintSettings, printer);
     }
-    return app.interaction().printDialog(parent, printer);
+    return true;
 }
 
 void PrintJobStarter::DoPrintOutBattleSets() {

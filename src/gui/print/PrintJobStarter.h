@@ -31,7 +31,9 @@ public:
     int mPrintMode = 0;
     bool mPrintComment = false;
     bool mPrintReports = false;
-    qint64 mPrintId = 0; // the set (or scenario) to print
+    qint64 mPrintId = 0;         // the set (or scenario) to print
+    int mUnitMode = 1;           // scenario troop lists: 1 one row per unit, 2 one entry per unit type
+    bool mJPEGPrintMode = false; // scenario pages to JPEG files instead of the printer
 
     // "Print" of the battle set sheet / the formation set sheet.
     void PrintBattleSetsDialogStarter(qint64 setId, bool tactics, bool reports);
@@ -48,11 +50,15 @@ public:
     // setup again when its resolution is below 200 dpi, then the print dialog.
     // False when the user cancelled either.
     bool preparePrinter(QPrinter &printer);
+    // The stored page setup alone (for pages written as files): asks for the
+    // page setup again when its resolution is below 200 dpi. False when cancelled.
+    bool preparePageSetup(QPrinter &printer);
 
     // The same two steps for any window's print job (the catalog editor's too):
     // the first page setup of a run when none is stored, and the printer.
     static bool EnsurePageSetup(App &app, QWidget *parent);
     static bool PreparePrinter(App &app, QWidget *parent, QPrinter &printer);
+    static bool PreparePageSetup(App &app, QWidget *parent, QPrinter &printer);
 
     void DoPrintOutBattleSets();
     void DoPrintOutFormations();
