@@ -11,6 +11,7 @@
 #include "collection/RosterModel.h"
 #include "common/FigureListModel.h"
 #include "common/ListRoles.h"
+#include "export/CollectionExports.h"
 #include "widgets/FigureList.h"
 #include "widgets/HoDragRect.h"
 
@@ -187,10 +188,8 @@ void RosterPage::buildControls() {
     StaticText1->setBuddy(SeekCard);
     RoosterList->setAccessibleName(QStringLiteral("Collection"));
 
-    // The text export, web page, stat card and ROZ stat files are made by
-    // windows that do not exist yet: their buttons stay disabled until then.
-    for (QPushButton *b :
-         {BevelButton1, makeWebpageButton, ShowROZCard, PrintROZCardsButton, ExporHHRSTats, ImportHHRSTats})
+    // The stat card windows do not exist yet: their buttons stay disabled until then.
+    for (QPushButton *b : {ShowROZCard, PrintROZCardsButton})
         b->setEnabled(false);
 
     for (QWidget *w : {static_cast<QWidget *>(AddFigureButon), static_cast<QWidget *>(RemoveFigureButton),
@@ -224,6 +223,11 @@ void RosterPage::buildControls() {
     connect(BevelButton2, &QPushButton::clicked, this, &RosterPage::FixCards);
     connect(EditPlayerButton, &QPushButton::clicked, &mWindow, &PlayerDBWindow::EditPlayerInfo);
     connect(ViewStatsButton, &QPushButton::clicked, this, &RosterPage::ViewStatsButton_Action);
+    connect(BevelButton1, &QPushButton::clicked, this, [this] { CollectionExports::MakeTextFileExport(mWindow); });
+    connect(makeWebpageButton, &QPushButton::clicked, this,
+            [this] { CollectionExports::MakeFullWebpageExport(mWindow); });
+    connect(ExporHHRSTats, &QPushButton::clicked, this, [this] { CollectionExports::DoExportROZStats(mWindow); });
+    connect(ImportHHRSTats, &QPushButton::clicked, this, [this] { CollectionExports::DoImportROZStats(mWindow); });
 
     FigCMM = new QMenu(this);
     FigCMM->setObjectName(QStringLiteral("FigCMM"));

@@ -8,6 +8,7 @@
 #include "collection/TradingPost.h"
 #include "common/FigureListModel.h"
 #include "common/MacRoman.h"
+#include "export/CollectionExports.h"
 #include "widgets/FigureList.h"
 
 #include <QApplication>
@@ -80,8 +81,8 @@ TradingPostPage::TradingPostPage(PlayerDBWindow &window)
     TradingWebpageButton = button("TradingWebpageButton", "Make Webpage");
     Addtotradebutton = button("Addtotradebutton", "+");
     substractfromTradingList = button("substractfromTradingList", "-");
-    // The trading list web page export is not part of the program yet.
-    TradingWebpageButton->setEnabled(false);
+    connect(TradingWebpageButton, &QPushButton::clicked, this,
+            [this] { CollectionExports::MakeTradingListWebpageExport(mWindow); });
     connect(RemovetradingItemButton, &QPushButton::clicked, this, &TradingPostPage::RemoveSelectedItem);
     connect(ClipListTrader, &QPushButton::clicked, this, &TradingPostPage::ClipListTrader_Action);
     connect(Addtotradebutton, &QPushButton::clicked, this, &TradingPostPage::AddOneToTradingCount);
