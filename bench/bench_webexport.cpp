@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace zorv;
 
@@ -55,6 +56,12 @@ void writeFloor(const PageFiles &page, const QString &folder) {
         if (f.open(QIODevice::WriteOnly))
             f.write(bytes);
     }
+}
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 } // namespace
@@ -104,19 +111,33 @@ int main(int argc, char *argv[]) {
 
     // bench::compare alternates the two, but the folders must go between rounds
     // without being timed, so the same alternation is written out here.
-    std::vector<double> a, b;
-    for (round = 1; round <= 11; ++round) {
+    // Which side goes first also alternates, so neither always pays for the
+    // file system's work left over from the previous round's removal. Besides
+    // the wall time, the thread's processor time (user and system) is taken:
+    // on a busy machine it shows the work itself, without the waiting.
+    std::vector<double> a, b, cpuA, cpuB;
+    const auto timed = [](const auto &work, std::vector<double> &wall, std::vector<double> &cpu) {
+        const double cpu0 = threadCpuMs();
         QElapsedTimer t;
         t.start();
-        ours();
-        a.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        floor();
-        b.push_back(t.nsecsElapsed() / 1e6);
+        work();
+        wall.push_back(t.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - cpu0);
+    };
+    for (round = 1; round <= 12; ++round) {
+        if (round % 2) {
+            timed(ours, a, cpuA);
+            timed(floor, b, cpuB);
+        } else {
+            timed(floor, b, cpuB);
+            timed(ours, a, cpuA);
+        }
         clean();
     }
     const bench::Result r{bench::median(a), bench::median(b)};
     std::printf("%-34s ours %9.3f ms  floor %9.3f ms  ratio %.3f\n", "web export, 2,000 units", r.ours, r.floor,
                 r.ratio());
+    const bench::Result c{bench::median(cpuA), bench::median(cpuB)};
+    std::printf("%-34s ours %9.3f ms  floor %9.3f ms  ratio %.3f\n", "  (processor time)", c.ours, c.floor, c.ratio());
     return 0;
 }

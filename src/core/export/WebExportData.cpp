@@ -3,6 +3,8 @@
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 
+#include <utility>
+
 namespace zorv::webexport::WebExportData {
 
 namespace K = KelvoPictureStuff;
@@ -22,51 +24,84 @@ void keepError(const Statement &st, store::DbError &error) {
 
 } // namespace
 
-CollectionReader::CollectionReader(store::Database &player, bool onlyForSale) : mDb(player), mOnlyForSale(onlyForSale) {
-    mRows = player.prepare(
-        QStringLiteral("SELECT Name, IsAxis, Pieces, FigurePicture, ArmyPicture, ArmyNameLong, SetName, SetBase, "
-                       "SetIndex, UnitType, ArmyNameShort, ArmyID, Availability, IsForSale, UnitPrice, Ranking, Cost, "
-                       "ArmyPicMask, SetID, SetNumber, IsNeutral FROM UnitsTable WHERE Pieces>0") +
-        forSaleCondition(onlyForSale) +
+CollectionReader::CollectionReader(store::Database &player, bool onlyForSale) : mDb(player) {
+    Statement order = player.prepare(
+        QStringLiteral("SELECT rowid FROM UnitsTable WHERE Pieces>0") + forSaleCondition(onlyForSale) +
         // Army id after the short name keeps two armies of one short name apart;
         // the number in the set and the rowid make the order complete.
         QStringLiteral(
             " ORDER BY IsNeutral DESC, IsAxis DESC, ArmySortField, ArmyID, SetID, SetNumber, SetBase, rowid"));
-    keepError(mRows, mError);
+    while (order.next())
+        mOrder.append(order.integer(0));
+    keepError(order, mError);
+    mRow = player.prepare(
+        QStringLiteral("SELECT Name, IsAxis, Pieces, FigurePicture, ArmyNameLong, SetName, SetBase, SetIndex, "
+                       "ArmyID, Availability, IsForSale, UnitPrice, Ranking, Cost, SetNumber, IsNeutral "
+                       "FROM UnitsTable WHERE rowid=?1"));
+    mLogo = player.prepare(QStringLiteral("SELECT ArmyPicture, ArmyPicMask FROM UnitsTable WHERE rowid=?1"));
+    keepError(mRow, mError);
+    keepError(mLogo, mError);
 }
 
-qint64 CollectionReader::count() {
-    Statement st =
-        mDb.prepare(QStringLiteral("SELECT COUNT(*) FROM UnitsTable WHERE Pieces>0") + forSaleCondition(mOnlyForSale));
-    const qint64 n = st.next() ? st.integer(0) : 0;
-    keepError(st, mError);
-    return n;
+CollectionReader::~CollectionReader() {
+    endBatch();
+}
+
+void CollectionReader::endBatch() {
+    if (std::exchange(mInBatch, false))
+        mDb.execute(QStringLiteral("COMMIT"));
 }
 
 bool CollectionReader::next(WebFigure &f) {
-    if (!mRows.isValid() || !mRows.next()) {
-        keepError(mRows, mError);
-        return false;
+    // Rows are read in batches of one read transaction each: a lock per row
+    // would cost more than the row, and a lock over the whole export would
+    // keep other windows from writing for its length.
+    constexpr qsizetype Batch = 64;
+    for (;;) {
+        if (!mError.ok() || mNext >= mOrder.size()) {
+            endBatch();
+            return false;
+        }
+        if (mNext % Batch == 0) {
+            endBatch();
+            mInBatch = mDb.execute(QStringLiteral("BEGIN")) == 0;
+        }
+        mRow.reset();
+        mRow.bind(1, mOrder[mNext++]);
+        if (mRow.next())
+            break;
+        keepError(mRow, mError); // or the row went away meanwhile: on to the next
     }
-    const Statement &st = mRows;
+    const Statement &st = mRow;
     f.name = K::B64ToString(st.text(0));
     f.isAxis = st.boolean(1);
     f.pieces = st.toInt(2);
-    f.figurePicture = st.text(3);
-    f.armyPicture = st.text(4);
-    f.armyLong = K::B64ToString(st.text(5));
-    f.setName = K::B64ToString(st.text(6));
-    f.setBase = st.toInt(7);
-    f.setIndex = st.toInt(8);
-    f.armyId = st.integer(11);
-    f.availability = st.toInt(12);
-    f.forSale = st.boolean(13);
-    f.price = K::B64ToString(st.text(14));
-    f.ranking = st.toInt(15);
-    f.cost = st.toInt(16);
-    f.armyMask = st.text(17);
-    f.setNumber = st.toInt(19);
-    f.isNeutral = st.boolean(20);
+    f.figurePicture = st.blob(3); // Base64 text: its bytes are the text
+    f.armyLong = K::B64ToString(st.text(4));
+    f.setName = K::B64ToString(st.text(5));
+    f.setBase = st.toInt(6);
+    f.setIndex = st.toInt(7);
+    f.armyId = st.integer(8);
+    f.availability = st.toInt(9);
+    f.forSale = st.boolean(10);
+    f.price = K::B64ToString(st.text(11));
+    f.ranking = st.toInt(12);
+    f.cost = st.toInt(13);
+    f.setNumber = st.toInt(14);
+    f.isNeutral = st.boolean(15);
+    f.armyPicture.clear();
+    f.armyMask.clear();
+    if (f.armyId != mArmy) {
+        // The logo only for the first unit of an army: it is drawn once.
+        mArmy = f.armyId;
+        mLogo.reset();
+        mLogo.bind(1, mOrder[mNext - 1]);
+        if (mLogo.next()) {
+            f.armyPicture = mLogo.text(0);
+            f.armyMask = mLogo.text(1);
+        }
+        keepError(mLogo, mError);
+    }
     return true;
 }
 
@@ -138,7 +173,7 @@ std::optional<TradeFigure> ReadTradeFigure(store::Database &catalog, qint64 figu
     }
     TradeFigure f;
     f.name = K::B64ToString(st.text(0));
-    f.figurePicture = st.text(1);
+    f.figurePicture = st.blob(1);
     f.setBase = st.toInt(2);
     f.availability = st.toInt(3);
     f.cost = st.toInt(4);

@@ -16,20 +16,29 @@ namespace zorv::webexport::WebExportData {
 
 // The owned units with pieces (only those for sale when asked) in page order:
 // neutral armies first, then Axis, then Allies, each army by its short name
-// and id, then by set and number. Read one at a time, so a large collection's
-// pictures are never all in memory.
+// and id, then by set and number. The order is found first and each row is
+// then read by its rowid, so a large collection's pictures are neither all in
+// memory nor copied through SQLite's sorter.
 class CollectionReader {
 public:
     CollectionReader(store::Database &player, bool onlyForSale);
+    ~CollectionReader();
+    CollectionReader(const CollectionReader &) = delete;
+    CollectionReader &operator=(const CollectionReader &) = delete;
     // How many rows next() will give.
-    qint64 count();
+    qint64 count() const { return mOrder.size(); }
     bool next(WebFigure &figure);
     const store::DbError &error() const { return mError; }
 
 private:
+    void endBatch();
+
     store::Database &mDb;
-    bool mOnlyForSale;
-    store::Statement mRows;
+    bool mInBatch = false;
+    QList<qint64> mOrder;
+    qsizetype mNext = 0;
+    std::optional<qint64> mArmy; // of the previous row
+    store::Statement mRow, mLogo;
     store::DbError mError;
 };
 

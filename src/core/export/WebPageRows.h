@@ -2,6 +2,7 @@
 
 #include "common/OutObject.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,18 +11,22 @@
 // the trading list, the catalog) by WebExportData and written by WebPageWriter.
 namespace zorv::webexport {
 
-// One owned unit with pieces, texts decoded, pictures as stored.
+// One owned unit with pieces, texts decoded. The figure's picture string is
+// kept in its stored bytes; the army's logo and mask strings come with the
+// first unit of each army (the one that writes the army's header).
 struct WebFigure {
     QString name, setName, armyLong, price;
     int setBase = 0, setIndex = 0, setNumber = 0, availability = 0, cost = 0, pieces = 0, ranking = 0;
     bool isAxis = false, isNeutral = false, forSale = false;
     qint64 armyId = 0;
-    QString figurePicture, armyPicture, armyMask;
+    QByteArray figurePicture;
+    QString armyPicture, armyMask;
 };
 
 // One entry of the trading list with its catalog figure.
 struct TradeFigure {
-    QString name, setName, figurePicture;
+    QString name, setName;
+    QByteArray figurePicture; // picture string as stored
     int setBase = 0, setCount = 0, setNumber = 0, availability = 0, cost = 0, amount = 0;
 };
 

@@ -14,7 +14,9 @@ namespace zorv::webexport {
 namespace {
 
 // A non-breaking space that needs no DTD to be well-formed (XML knows no &nbsp;).
-const QString Nbsp = QStringLiteral("&#160;");
+constexpr char Nbsp[] = "&#160;";
+// The buffer goes to the device whenever it holds this much.
+constexpr qsizetype FlushSize = 256 * 1024;
 
 bool isJpeg(const QByteArray &bytes) {
     return bytes.startsWith("\xFF\xD8\xFF");
@@ -27,11 +29,11 @@ Side sideOf(bool isNeutral, bool isAxis) {
     return isNeutral ? Side::Neutral : isAxis ? Side::Axis : Side::Allies;
 }
 
-QString sideName(Side side) {
+QByteArrayView sideName(Side side) {
     switch (side) {
-    case Side::Neutral: return QStringLiteral("Neutral");
-    case Side::Axis: return QStringLiteral("Axis");
-    case Side::Allies: return QStringLiteral("Allies");
+    case Side::Neutral: return "Neutral";
+    case Side::Axis: return "Axis";
+    case Side::Allies: return "Allies";
     }
     return {};
 }
@@ -50,7 +52,13 @@ QList<OutObject> ArmyValues(const QList<ArmyValueRow> &rows) {
 }
 
 WebPageWriter::WebPageWriter(QIODevice &page, const QString &imgDir, WebExportOptions options)
-    : mOut(page), mImgDir(imgDir), mTags(options) {}
+    : mOut(page), mImgDir(imgDir), mTags(options) {
+    mBuffer.reserve(FlushSize + 4096);
+}
+
+WebPageWriter::~WebPageWriter() {
+    flush();
+}
 
 QString WebPageWriter::figurePictureStem(int setNumber, int numberInSet) {
     return QStringLiteral("Image_%1").arg(qint64(setNumber) * 100 + numberInSet, 4, 10, QLatin1Char('0'));
@@ -60,64 +68,84 @@ QString WebPageWriter::armyLogoStem(qint64 armyId) {
     return QStringLiteral("Image_%1").arg(armyId, 3, 10, QLatin1Char('0'));
 }
 
-QString WebPageWriter::piecesText(qint64 pieces) {
-    return QString::number(pieces) + Nbsp + (pieces == 1 ? QStringLiteral("piece") : QStringLiteral("pieces"));
+QByteArray WebPageWriter::piecesText(qint64 pieces) {
+    return QByteArray::number(pieces) + Nbsp + (pieces == 1 ? "piece" : "pieces");
 }
 
-QString WebPageWriter::availabilityText(int availability) {
+QByteArrayView WebPageWriter::availabilityText(int availability) {
     switch (availability) {
-    case 0: return QStringLiteral("Common");
-    case 1: return QStringLiteral("Uncommon");
-    case 2: return QStringLiteral("Rare");
+    case 0: return "Common";
+    case 1: return "Uncommon";
+    case 2: return "Rare";
     default: return {};
     }
 }
 
-void WebPageWriter::write(const QString &markup) {
-    WebStuffs::Write(mOut, markup);
+WebPageWriter &WebPageWriter::operator<<(QByteArrayView markup) {
+    const qsizetype start = mBuffer.size();
+    mBuffer.append(markup);
+    // The templates quote attributes with "'"; the page gets double quotes.
+    std::replace(mBuffer.begin() + start, mBuffer.end(), '\'', '"');
+    if (mBuffer.size() >= FlushSize)
+        flush();
+    return *this;
+}
+
+WebPageWriter &WebPageWriter::operator<<(qint64 number) {
+    mBuffer.append(QByteArray::number(number));
+    return *this;
 }
 
 void WebPageWriter::writeText(const QString &userText) {
-    WebStuffs::WriteNoReplace(mOut, WebStuffs::escape(userText));
+    WebStuffs::appendEscaped(mBuffer, userText);
+}
+
+void WebPageWriter::flush() {
+    if (mBuffer.isEmpty())
+        return;
+    if (mOut.write(mBuffer) != mBuffer.size() && mError.isEmpty())
+        mError = QStringLiteral("The page could not be written: %1").arg(mOut.errorString());
+    mBuffer.clear();
 }
 
 void WebPageWriter::spacer(int height) {
-    write(QStringLiteral("<tr height='%1'><td colspan='6'>").arg(height) + Nbsp + QStringLiteral("</td></tr>"));
+    *this << "<tr height='" << height << "'><td colspan='6'>" << Nbsp << "</td></tr>";
 }
 
 void WebPageWriter::WriteWebHeader(const QString &title) {
+    flush();
     WebStuffs::WriteWebHeader(mOut, title);
 }
 
 void WebPageWriter::WriteWidthRow() {
-    write(QStringLiteral("<tr valign='middle'>"));
+    *this << "<tr valign='middle'>";
     for (int i = 0; i < 6; ++i)
-        write(QStringLiteral("<td width='150'></td>"));
-    write(QStringLiteral("</tr>"));
+        *this << "<td width='150'></td>";
+    *this << "</tr>";
 }
 
 void WebPageWriter::WritePlayerInfo(const collection::PlayerInfo &info) {
     spacer(20);
-    write(QStringLiteral("<tr><td colspan='6'><div class='armytag'><div align='left'>"));
+    *this << "<tr><td colspan='6'><div class='armytag'><div align='left'>";
     writeText(info.nick);
-    write(QStringLiteral("</div></div></td></tr>"));
-    write(QStringLiteral("<tr><td colspan='6'><div class='text'><div align='left'><blockquote>"));
-    write(QStringLiteral("<p>"));
+    *this << "</div></div></td></tr>";
+    *this << "<tr><td colspan='6'><div class='text'><div align='left'><blockquote><p>";
     writeText(info.name);
-    write(QStringLiteral("<br/>Age:") + (info.age == 0 ? QStringLiteral("-") : QString::number(info.age)) +
-          QStringLiteral("<br/>"));
+    *this << "<br/>Age:";
+    if (info.age == 0)
+        *this << "-";
+    else
+        *this << info.age;
+    *this << "<br/>";
     writeText(info.email);
-    write(QStringLiteral("<br/>"));
+    *this << "<br/>";
     writeText(info.country);
-    write(QStringLiteral("<br/></p>"));
-    write(QStringLiteral("</blockquote></div></div></td></tr>"));
+    *this << "<br/></p></blockquote></div></div></td></tr>";
 }
 
 void WebPageWriter::writeSumRow(qint64 sum, int spacerHeight) {
-    write(QStringLiteral("<tr><td>") + Nbsp + QStringLiteral("</td>"));
-    write(QStringLiteral("<td colspan='2'><div class='fattext-left'>Sum:</div></td>"));
-    write(QStringLiteral("<td><div class='fattext-right'>") + QString::number(sum) + QStringLiteral("</div></td>"));
-    write(QStringLiteral("<td colspan='2'>") + Nbsp + QStringLiteral("</td></tr>"));
+    *this << "<tr><td>" << Nbsp << "</td><td colspan='2'><div class='fattext-left'>Sum:</div></td>"
+          << "<td><div class='fattext-right'>" << sum << "</div></td><td colspan='2'>" << Nbsp << "</td></tr>";
     spacer(spacerHeight);
 }
 
@@ -125,33 +153,29 @@ void WebPageWriter::WriteArmyValueSummary(const QList<OutObject> &armies) {
     if (armies.isEmpty())
         return;
     spacer(10);
-    write(QStringLiteral("<tr><td colspan='6'><div class='armytag'>Army value summary</div></td></tr>"));
+    *this << "<tr><td colspan='6'><div class='armytag'>Army value summary</div></td></tr>";
     spacer(10);
     qint64 sum = 0;
     std::optional<Side> current;
     for (qsizetype i = 0; i < armies.size(); ++i) {
         const OutObject &army = armies[i];
         const Side side = sideOf(army.Neutral(), army.Axis());
-        const auto heading = [this, side] {
-            write(QStringLiteral("<tr><td><div class='fattext-left'>") + sideName(side) +
-                  QStringLiteral("</div></td>"));
-        };
         if (i == 0 && side == Side::Neutral) {
-            heading();
+            *this << "<tr><td><div class='fattext-left'>" << sideName(side) << "</div></td>";
         } else if (side != current) {
             // Each side closes the previous one's sum; a list that starts
             // with Axis or Allies so opens with a sum of 0.
             writeSumRow(sum, 10);
-            heading();
+            *this << "<tr><td><div class='fattext-left'>" << sideName(side) << "</div></td>";
             sum = 0;
         } else {
-            write(QStringLiteral("<tr><td><div class='fattext-left'>") + Nbsp + QStringLiteral("</div></td>"));
+            *this << "<tr><td><div class='fattext-left'>" << Nbsp << "</div></td>";
         }
         current = side;
-        write(QStringLiteral("<td colspan='2'><div class='fattext-left'>"));
+        *this << "<td colspan='2'><div class='fattext-left'>";
         writeText(army.GetArmy());
-        write(QStringLiteral("</div></td><td><div class='fattext-right'>") + army.GetCostString() +
-              QStringLiteral("</div></td><td colspan='2'>") + Nbsp + QStringLiteral("</td></tr>"));
+        *this << "</div></td><td><div class='fattext-right'>" << army.GetCost() << "</div></td><td colspan='2'>" << Nbsp
+              << "</td></tr>";
         sum += army.GetCost();
     }
     writeSumRow(sum, 30);
@@ -162,17 +186,17 @@ void WebPageWriter::WriteUnitCountSummary(const UnitCountTable &table) {
     if (table.armies.isEmpty())
         return;
     spacer(10);
-    write(QStringLiteral("<tr><td colspan='6'><div class='armytag'>Unit count summary</div></td></tr>"));
+    *this << "<tr><td colspan='6'><div class='armytag'>Unit count summary</div></td></tr>";
     spacer(10);
-    write(QStringLiteral("<tr valign='top'><td colspan='6'>"));
-    write(QStringLiteral("<table width='100%' cellpadding='1' cellspacing='0' border='0' bordercolor='#999999'>"));
-    write(QStringLiteral("<tr valign='top'><th><div class='fattext-left'>Unit type</div></th>"));
+    *this << "<tr valign='top'><td colspan='6'>"
+          << "<table width='100%' cellpadding='1' cellspacing='0' border='0' bordercolor='#999999'>"
+          << "<tr valign='top'><th><div class='fattext-left'>Unit type</div></th>";
     for (const QString &army : table.armies) {
-        write(QStringLiteral("<th><div class='fattext-right'>"));
+        *this << "<th><div class='fattext-right'>";
         writeText(army);
-        write(QStringLiteral("</div></th>"));
+        *this << "</div></th>";
     }
-    write(QStringLiteral("<th><div class='fattext-right'>Sum:</div></th></tr>"));
+    *this << "<th><div class='fattext-right'>Sum:</div></th></tr>";
 
     if (!table.cells.isEmpty()) {
         const qsizetype columns = table.armies.size();
@@ -182,27 +206,23 @@ void WebPageWriter::WriteUnitCountSummary(const UnitCountTable &table) {
         int rowsWritten = 0;
         bool rowOpen = false;
         std::optional<qint64> previousType;
-        const auto colour = [](int row) {
-            return row % 2 == 0 ? QStringLiteral("#eeeeee") : QStringLiteral("#cccccc");
-        };
-        const auto number = [this](qint64 n, const char *cls) {
-            write(QStringLiteral("<td><div class='%1'>").arg(QLatin1String(cls)) + QString::number(n) +
-                  QStringLiteral("</div></td>"));
+        const auto colour = [](int row) -> QByteArrayView { return row % 2 == 0 ? "#eeeeee" : "#cccccc"; };
+        const auto number = [this](qint64 n, QByteArrayView cls) {
+            *this << "<td><div class='" << cls << "'>" << n << "</div></td>";
         };
         const auto closeRow = [&] {
             for (; position < columns; ++position)
-                write(QStringLiteral("<td>") + Nbsp + QStringLiteral("</td>"));
+                *this << "<td>" << Nbsp << "</td>";
             number(rowSum, "fattext-right");
-            write(QStringLiteral("</tr>"));
+            *this << "</tr>";
         };
         for (const UnitCountCell &cell : table.cells) {
             if (cell.typeId != previousType) {
                 if (rowOpen)
                     closeRow();
-                write(QStringLiteral("<tr valign='top' bgcolor='%1'><td><div class='text-left'>")
-                          .arg(colour(rowsWritten++)));
+                *this << "<tr valign='top' bgcolor='" << colour(rowsWritten++) << "'><td><div class='text-left'>";
                 writeText(cell.typeName);
-                write(QStringLiteral("</div></td>"));
+                *this << "</div></td>";
                 rowOpen = true;
                 previousType = cell.typeId;
                 position = 0;
@@ -212,7 +232,7 @@ void WebPageWriter::WriteUnitCountSummary(const UnitCountTable &table) {
             if (column < 0)
                 continue; // not a column of this table (cannot come from one query)
             for (; position < column; ++position)
-                write(QStringLiteral("<td>") + Nbsp + QStringLiteral("</td>"));
+                *this << "<td>" << Nbsp << "</td>";
             number(cell.count, "text-right");
             position = column + 1;
             rowSum += cell.count;
@@ -220,23 +240,23 @@ void WebPageWriter::WriteUnitCountSummary(const UnitCountTable &table) {
         }
         if (rowOpen)
             closeRow();
-        write(QStringLiteral("<tr valign='top' bgcolor='%1'><td><div class='fattext-left'>Sum:</div></td>")
-                  .arg(colour(rowsWritten)));
+        *this << "<tr valign='top' bgcolor='" << colour(rowsWritten)
+              << "'><td><div class='fattext-left'>Sum:</div></td>";
         qint64 total = 0;
         for (const qint64 n : columnTotals) {
             number(n, "fattext-right");
             total += n;
         }
         number(total, "fattext-right");
-        write(QStringLiteral("</tr>"));
+        *this << "</tr>";
     }
-    write(QStringLiteral("</table></td></tr>"));
+    *this << "</table></td></tr>";
     spacer(20);
 }
 
-QString WebPageWriter::writePicture(const QString &stem, const QString &pictureString) {
+QString WebPageWriter::writePicture(const QString &stem, QByteArrayView pictureString) {
     bool ok = false;
-    const QByteArray bytes = KelvoPictureStuff::DecodeBase64Lines(pictureString, &ok);
+    const QByteArray bytes = KelvoPictureStuff::DecodeBase64Lines(QString::fromLatin1(pictureString), &ok);
     if (!ok || !isJpeg(bytes))
         return {}; // no picture (or none a browser could show): the box goes without
     QString name = stem + QStringLiteral(".jpg");
@@ -256,104 +276,97 @@ QString WebPageWriter::armyLogo(const WebFigure &figure) {
     const auto known = mArmyLogos.constFind(figure.armyId);
     if (known != mArmyLogos.cend())
         return *known;
-    const QString name = writePicture(armyLogoStem(figure.armyId),
-                                      KelvoPictureStuff::MakeWebShadowImageString(figure.armyPicture, figure.armyMask));
+    const QString name =
+        writePicture(armyLogoStem(figure.armyId),
+                     KelvoPictureStuff::MakeWebShadowImageString(figure.armyPicture, figure.armyMask).toLatin1());
     mArmyLogos.insert(figure.armyId, name);
     return name;
 }
 
 void WebPageWriter::WriteArmyHeader(const WebFigure &figure) {
     mCurrentArmyImageName = armyLogo(figure);
-    const QString logoCell = mCurrentArmyImageName.isEmpty()
-                                 ? QStringLiteral("<td align='center'>") + Nbsp + QStringLiteral("</td>")
-                                 : QStringLiteral("<td align='center'><img src='img/") + mCurrentArmyImageName +
-                                       QStringLiteral("' alt='image'/></td>");
-    write(logoCell);
-    write(QStringLiteral("<td colspan='4'><div class='armytag'>") + sideName(sideOf(figure.isNeutral, figure.isAxis)) +
-          Nbsp + QLatin1Char('-') + Nbsp);
+    const QByteArray logoCell =
+        mCurrentArmyImageName.isEmpty()
+            ? QByteArray("<td align='center'>") + Nbsp + "</td>"
+            : "<td align='center'><img src='img/" + mCurrentArmyImageName.toLatin1() + "' alt='image'/></td>";
+    *this << logoCell << "<td colspan='4'><div class='armytag'>" << sideName(sideOf(figure.isNeutral, figure.isAxis))
+          << Nbsp << "-" << Nbsp;
     writeText(figure.armyLong);
-    write(QStringLiteral("</div></td>"));
-    write(logoCell);
+    *this << "</div></td>" << logoCell;
 }
 
 void WebPageWriter::writePictureRow(const QString &pictureName) {
-    write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'>"));
+    *this << "<tr valign='top'><td align='center' colspan='2'>";
     if (pictureName.isEmpty())
-        write(Nbsp);
+        *this << Nbsp;
     else
-        write(QStringLiteral("<img src='img/") + pictureName + QStringLiteral("' alt='image' />"));
-    write(QStringLiteral("</td></tr>"));
+        *this << "<img src='img/" << pictureName.toLatin1() << "' alt='image' />";
+    *this << "</td></tr>";
 }
 
 void WebPageWriter::writeFigureBox(const WebFigure &f) {
     const QString picture = writePicture(figurePictureStem(f.setNumber, f.setBase), f.figurePicture);
-    write(QStringLiteral("<td align='center' colspan='2'>"
-                         "<table width='200' cellpadding='0' cellspacing='0' border='0'>"));
+    *this << "<td align='center' colspan='2'><table width='200' cellpadding='0' cellspacing='0' border='0'>";
     writePictureRow(picture);
-    write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='fattext'>"));
+    *this << "<tr valign='top'><td align='center' colspan='2'><div class='fattext'>";
     writeText(f.name);
-    write(QStringLiteral("</div></td></tr>"));
-    write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='text'>"));
+    *this << "</div></td></tr><tr valign='top'><td align='center' colspan='2'><div class='text'>";
     writeText(f.setName);
-    write(Nbsp + QString::number(f.setBase) + QLatin1Char('/') + QString::number(f.setIndex) +
-          QStringLiteral("</div></td></tr>"));
+    *this << Nbsp << f.setBase << "/" << f.setIndex << "</div></td></tr>";
     if (mTags.has(WebExportOptions::ShowAvailability))
-        write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='text'>") +
-              availabilityText(f.availability) + QStringLiteral("</div></td></tr>"));
+        *this << "<tr valign='top'><td align='center' colspan='2'><div class='text'>"
+              << availabilityText(f.availability) << "</div></td></tr>";
     if (mTags.has(WebExportOptions::ShowCosts))
-        write(QStringLiteral("<tr valign='middle'><td align='center' colspan='2'><div class='text'>Cost:") +
-              QString::number(f.cost) + QStringLiteral("</div></td></tr>"));
+        *this << "<tr valign='middle'><td align='center' colspan='2'><div class='text'>Cost:" << f.cost
+              << "</div></td></tr>";
     if (mTags.has(WebExportOptions::ShowPieces))
-        write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='text'>") +
-              piecesText(f.pieces) + QStringLiteral("</div></td></tr>"));
+        *this << "<tr valign='top'><td align='center' colspan='2'><div class='text'>" << piecesText(f.pieces)
+              << "</div></td></tr>";
     if (mTags.has(WebExportOptions::ShowCosts))
-        write(QStringLiteral("<tr valign='middle'><td align='center' colspan='2'><div class='text'>Total value:") +
-              QString::number(qint64(f.cost) * f.pieces) + QStringLiteral("</div></td></tr>"));
+        *this << "<tr valign='middle'><td align='center' colspan='2'><div class='text'>Total value:"
+              << qint64(f.cost) * f.pieces << "</div></td></tr>";
     if (mTags.has(WebExportOptions::ShowRanking)) {
-        write(QStringLiteral("<tr valign='middle'><td align='right'><div class='text-right'>Rank:</div></td>"
-                             "<td align='left'>"));
+        *this << "<tr valign='middle'><td align='right'><div class='text-right'>Rank:</div></td><td align='left'>";
         // A ranking is 0 to 5; a damaged value never writes more stars than that.
         const int stars = std::clamp(f.ranking, 0, 5);
         if (stars == 0)
-            write(QStringLiteral("<div class='text-left'>unranked</div>"));
-        for (int i = 0; i < stars; ++i) {
-            // The army's logo serves as the star.
-            if (mCurrentArmyImageName.isEmpty())
-                write(QStringLiteral("*"));
-            else
-                write(QStringLiteral("<img src='img/") + mCurrentArmyImageName +
-                      QStringLiteral("' alt='star' width='20' height='20'/>"));
-        }
-        write(QStringLiteral("</td></tr>"));
+            *this << "<div class='text-left'>unranked</div>";
+        const QByteArray star = mCurrentArmyImageName.isEmpty() ? QByteArray("*")
+                                                                : "<img src='img/" + mCurrentArmyImageName.toLatin1() +
+                                                                      "' alt='star' width='20' height='20'/>";
+        // The army's logo serves as the star.
+        for (int i = 0; i < stars; ++i)
+            *this << star;
+        *this << "</td></tr>";
     }
     if (mTags.has(WebExportOptions::ShowForSale))
-        write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='fattext'>") +
-              (f.forSale ? QStringLiteral("For Sale") : Nbsp) + QStringLiteral("</div></td></tr>"));
+        *this << "<tr valign='top'><td align='center' colspan='2'><div class='fattext'>"
+              << (f.forSale ? QByteArrayView("For Sale") : QByteArrayView(Nbsp)) << "</div></td></tr>";
     if (mTags.has(WebExportOptions::ShowPrice)) {
-        write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='text'>"));
+        *this << "<tr valign='top'><td align='center' colspan='2'><div class='text'>";
         writeText(f.price);
-        write(QStringLiteral("</div></td></tr>"));
+        *this << "</div></td></tr>";
     }
-    write(QStringLiteral("</table></td>"));
+    *this << "</table></td>";
 }
 
 void WebPageWriter::WriteFigure(const WebFigure &figure) {
     if (mColumn == 1)
-        write(QStringLiteral("<tr valign='middle'>"));
+        *this << "<tr valign='middle'>";
     if (figure.armyId != mPreviousArmy) {
         if (mColumn != 1) {
             for (; mColumn <= 3; ++mColumn)
-                WebStuffs::WriteEmptyBox(mOut);
-            write(QStringLiteral("</tr><tr valign='middle'>"));
+                *this << "<td></td>";
+            *this << "</tr><tr valign='middle'>";
         }
         WriteArmyHeader(figure);
-        write(QStringLiteral("</tr><tr valign='middle'>"));
+        *this << "</tr><tr valign='middle'>";
         mColumn = 1;
         mPreviousArmy = figure.armyId;
     }
     writeFigureBox(figure);
     if (mColumn == 3) {
-        write(QStringLiteral("</tr>"));
+        *this << "</tr>";
         mColumn = 1;
     } else {
         ++mColumn;
@@ -365,67 +378,64 @@ void WebPageWriter::FinishFigures() {
     if (mColumn == 1)
         return;
     for (; mColumn <= 3; ++mColumn)
-        WebStuffs::WriteEmptyBox(mOut);
-    write(QStringLiteral("</tr>"));
+        *this << "<td></td>";
+    *this << "</tr>";
     mColumn = 1;
 }
 
 void WebPageWriter::writeTradeBox(const TradeFigure &f) {
     const QString picture = writePicture(figurePictureStem(f.setNumber, f.setBase), f.figurePicture);
-    write(QStringLiteral("<td align='center' colspan='2'>"
-                         "<table width='200' cellpadding='0' cellspacing='0' border='0'>"));
+    *this << "<td align='center' colspan='2'><table width='200' cellpadding='0' cellspacing='0' border='0'>";
     writePictureRow(picture);
-    write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='fattext'>"));
+    *this << "<tr valign='top'><td align='center' colspan='2'><div class='fattext'>";
     writeText(f.name);
-    write(QStringLiteral("</div></td></tr>"));
-    write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='text'>"));
+    *this << "</div></td></tr><tr valign='top'><td align='center' colspan='2'><div class='text'>";
     writeText(f.setName);
-    write(Nbsp + QString::number(f.setBase) + QLatin1Char('/') + QString::number(f.setCount) +
-          QStringLiteral("</div></td></tr>"));
+    *this << Nbsp << f.setBase << "/" << f.setCount << "</div></td></tr>";
     if (mTags.has(WebExportOptions::ShowAvailability))
-        write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='text'>") +
-              availabilityText(f.availability) + QStringLiteral("</div></td></tr>"));
+        *this << "<tr valign='top'><td align='center' colspan='2'><div class='text'>"
+              << availabilityText(f.availability) << "</div></td></tr>";
     if (mTags.has(WebExportOptions::ShowCosts))
-        write(QStringLiteral("<tr valign='middle'><td align='center' colspan='2'><div class='text'>Cost:") +
-              QString::number(f.cost) + QStringLiteral("</div></td></tr>"));
-    write(QStringLiteral("<tr valign='top'><td align='center' colspan='2'><div class='text'>") + piecesText(f.amount) +
-          QStringLiteral("</div></td></tr>"));
-    write(QStringLiteral("</table></td>"));
+        *this << "<tr valign='middle'><td align='center' colspan='2'><div class='text'>Cost:" << f.cost
+              << "</div></td></tr>";
+    *this << "<tr valign='top'><td align='center' colspan='2'><div class='text'>" << piecesText(f.amount)
+          << "</div></td></tr></table></td>";
 }
 
 void WebPageWriter::WriteTradeSection(bool offers, const QList<TradeFigure> &figures) {
     if (figures.isEmpty())
         return;
     spacer(10);
-    write(QStringLiteral("<tr valign='middle'><td align='center' colspan='6'><div class='armytag'>") +
-          (offers ? QStringLiteral("I have the following figures for trading")
-                  : QStringLiteral("I am looking for the following figures")) +
-          QStringLiteral("</div></td></tr>"));
+    *this << "<tr valign='middle'><td align='center' colspan='6'><div class='armytag'>"
+          << (offers ? QByteArrayView("I have the following figures for trading")
+                     : QByteArrayView("I am looking for the following figures"))
+          << "</div></td></tr>";
     spacer(10);
-    write(QStringLiteral("<tr valign='middle'>"));
+    *this << "<tr valign='middle'>";
     int column = 0;
     for (const TradeFigure &f : figures) {
         if (column == 3) {
-            write(QStringLiteral("</tr><tr valign='middle'>"));
+            *this << "</tr><tr valign='middle'>";
             column = 0;
         }
         writeTradeBox(f);
         ++column;
     }
     for (; column < 3; ++column)
-        WebStuffs::WriteEmptyBox(mOut);
-    write(QStringLiteral("</tr>"));
+        *this << "<td></td>";
+    *this << "</tr>";
     spacer(10);
 }
 
 void WebPageWriter::WriteFooter(const QString &version) {
     spacer(20);
-    write(QStringLiteral("<tr><td colspan='6'><div class='fattext'>Created with Zorv Manager version "));
+    *this << "<tr><td colspan='6'><div class='fattext'>Created with Zorv Manager version ";
     writeText(version);
-    write(QStringLiteral("</div></td></tr>"));
+    *this << "</div></td></tr>";
 }
 
 void WebPageWriter::WriteWebEnder() {
+    flush();
     WebStuffs::WriteWebEnder(mOut);
 }
 

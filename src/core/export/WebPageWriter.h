@@ -3,6 +3,7 @@
 #include "WebExportOptions.h"
 #include "WebPageRows.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -25,6 +26,9 @@ namespace zorv::webexport {
 class WebPageWriter {
 public:
     WebPageWriter(QIODevice &page, const QString &imgDir, WebExportOptions options);
+    ~WebPageWriter();
+    WebPageWriter(const WebPageWriter &) = delete;
+    WebPageWriter &operator=(const WebPageWriter &) = delete;
 
     void WriteWebHeader(const QString &title);
     // The row of six 150-pixel columns the page is laid out on.
@@ -41,6 +45,7 @@ public:
     void WriteTradeSection(bool offers, const QList<TradeFigure> &figures);
 
     void WriteFooter(const QString &version);
+    // Ends the page and hands the rest of it to the device.
     void WriteWebEnder();
 
     // The first picture that could not be written, empty while all went well.
@@ -48,12 +53,18 @@ public:
 
     static QString figurePictureStem(int setNumber, int numberInSet);
     static QString armyLogoStem(qint64 armyId);
-    static QString piecesText(qint64 pieces);
-    static QString availabilityText(int availability);
+    static QByteArray piecesText(qint64 pieces);
+    static QByteArrayView availabilityText(int availability);
 
 private:
-    void write(const QString &markup);
+    // The page is collected here and handed to the device in large pieces.
+    // Markup goes through the same apostrophe rule as WebStuffs::Write; user
+    // texts are escaped as WebStuffs::escape does and encoded alike.
+    WebPageWriter &operator<<(QByteArrayView markup);
+    WebPageWriter &operator<<(qint64 number);
+    WebPageWriter &operator<<(int number) { return *this << qint64(number); }
     void writeText(const QString &userText);
+    void flush();
     void spacer(int height);
     void WriteArmyHeader(const WebFigure &figure);
     void writeFigureBox(const WebFigure &figure);
@@ -62,10 +73,11 @@ private:
     void writeSumRow(qint64 sum, int spacerHeight);
     // Writes the JPEG bytes of a picture string under a free name made from
     // stem; the name, or empty when the string holds no JPEG or writing failed.
-    QString writePicture(const QString &stem, const QString &pictureString);
+    QString writePicture(const QString &stem, QByteArrayView pictureString);
     QString armyLogo(const WebFigure &figure);
 
     QIODevice &mOut;
+    QByteArray mBuffer;
     QString mImgDir;
     WebExportOptions mTags;
     QString mError;

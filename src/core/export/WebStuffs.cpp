@@ -43,43 +43,61 @@ const char *const BodyStart = "<body bgcolor='#ffffff'><center>\r"
 
 } // namespace
 
-QByteArray encode(const QString &text) {
+namespace {
+
+// Latin-1 as it is, anything beyond as a character reference; with
+// replaceQuotes every "'" becomes a double quote on the way.
+QByteArray encodeText(QStringView text, bool replaceQuotes) {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (c < 0x100)
-            bytes.append(char(c));
-        else
-            bytes.append("&#" + QByteArray::number(uint(c)) + ';');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x100) {
+            bytes.append(replaceQuotes && c == '\'' ? '"' : char(c));
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i].unicode());
+        bytes.append("&#" + QByteArray::number(uint(code)) + ';');
     }
     return bytes;
 }
 
+} // namespace
+
+QByteArray encode(const QString &text) {
+    return encodeText(text, false);
+}
+
 void Write(QIODevice &out, const QString &text) {
-    QString markup = text;
-    out.write(encode(markup.replace(QLatin1Char('\''), QLatin1Char('"'))));
+    out.write(encodeText(text, true));
 }
 
 void WriteNoReplace(QIODevice &out, const QString &text) {
-    out.write(encode(text));
+    out.write(encodeText(text, false));
 }
 
-QString escape(const QString &text) {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const char32_t c : text.toUcs4()) {
+void appendEscaped(QByteArray &out, QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
         switch (c) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
+        case '&': out.append("&amp;"); break;
+        case '<': out.append("&lt;"); break;
+        case '>': out.append("&gt;"); break;
+        case '"': out.append("&quot;"); break;
+        case '\'': out.append("&#39;"); break;
         default:
-            if (allowedInXml(c))
-                out += QString::fromUcs4(&c, 1);
+            if (!allowedInXml(c))
+                break; // also a lone surrogate
+            if (c < 0x100)
+                out.append(char(c));
+            else
+                out.append("&#" + QByteArray::number(uint(c)) + ';');
         }
     }
-    return out;
 }
 
 QString generatorContent() {
@@ -91,10 +109,12 @@ void WriteWebHeader(QIODevice &out, const QString &title) {
     const qsizetype at = head.indexOf(QLatin1String("#PageTitle#"));
     Write(out, head.left(at));
     // The title is the folder's name, a user's text: escaped, not through Write.
-    WriteNoReplace(out, escape(title));
+    QByteArray escapedTitle;
+    appendEscaped(escapedTitle, title);
+    out.write(escapedTitle);
     Write(out, head.mid(at + 11));
-    Write(out,
-          QStringLiteral("<meta name='generator' content='") + escape(generatorContent()) + QStringLiteral("' />\r"));
+    // The generator names the program only: no quote to escape.
+    Write(out, QStringLiteral("<meta name='generator' content='") + generatorContent() + QStringLiteral("' />\r"));
     // The style sheet belongs inside the head to be valid XHTML.
     Write(out, QString::fromLatin1(StyleSheet));
     Write(out, QStringLiteral("</head>\r"));
@@ -103,10 +123,6 @@ void WriteWebHeader(QIODevice &out, const QString &title) {
 
 void WriteWebEnder(QIODevice &out) {
     Write(out, QStringLiteral("</table>\r</center>\r</body>\r</html>\r"));
-}
-
-void WriteEmptyBox(QIODevice &out) {
-    Write(out, QStringLiteral("<td></td>"));
 }
 
 } // namespace zorv::WebStuffs

@@ -17,14 +17,13 @@ void Write(QIODevice &out, const QString &text);
 void WriteNoReplace(QIODevice &out, const QString &text);
 
 // A user's text (names, prices, player information) made safe as XHTML
-// character data or attribute value: & < > " ' escaped, characters that XML
-// does not allow dropped.
-QString escape(const QString &text);
+// character data or attribute value and appended in the page's encoding:
+// & < > " ' escaped, characters that XML does not allow dropped.
+void appendEscaped(QByteArray &out, QStringView text);
 
 // The fixed head, style sheet and body start; title is escaped here.
 void WriteWebHeader(QIODevice &out, const QString &title);
 void WriteWebEnder(QIODevice &out);
-void WriteEmptyBox(QIODevice &out);
 
 // The generator named in every page's head. A folder whose index.html carries
 // it is a page this program made (see WebExportTarget).
