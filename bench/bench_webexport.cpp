@@ -12,6 +12,9 @@
 
 #include "common/BackgroundJob.h"
 #include "export/WebExport.h"
+#include "store/Database.h"
+#include "store/KelvoPictureStuff.h"
+#include "store/Statement.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -58,9 +61,9 @@ void writeFloor(const PageFiles &page, const QString &folder) {
     }
 }
 
-double threadCpuMs() {
+double processCpuMs() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -103,9 +106,26 @@ int main(int argc, char *argv[]) {
     std::printf("page: %lld bytes of HTML, %lld pictures\n", qlonglong(page.html.size()),
                 qlonglong(page.pictures.size()));
     const auto floor = [&] { writeFloor(page, dir.filePath(QStringLiteral("floor%1").arg(round))); };
+    // A second, informative floor: the same files, with the pictures read from
+    // the database and decoded first (what no export can avoid).
+    const auto readingFloor = [&] {
+        const QString folder = dir.filePath(QStringLiteral("reading%1").arg(round));
+        QDir().mkpath(QDir(folder).filePath(QStringLiteral("img")));
+        store::Database db;
+        db.open(playerFile, store::Database::OpenMode::ReadOnly);
+        store::Statement st = db.prepare(QStringLiteral("SELECT FigurePicture FROM UnitsTable WHERE Pieces>0"));
+        for (int i = 0; st.next(); ++i) {
+            QFile f(QDir(folder).filePath(QStringLiteral("img/Image_%1.jpg").arg(i)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(KelvoPictureStuff::DecodeBase64Lines(st.text(0)));
+        }
+        QFile index(QDir(folder).filePath(QStringLiteral("index.html")));
+        if (index.open(QIODevice::WriteOnly))
+            index.write(page.html);
+    };
     const auto clean = [&] {
-        QDir(dir.filePath(QStringLiteral("web%1").arg(round))).removeRecursively();
-        QDir(dir.filePath(QStringLiteral("floor%1").arg(round))).removeRecursively();
+        for (const char *side : {"web%1", "floor%1", "reading%1"})
+            QDir(dir.filePath(QString::fromLatin1(side).arg(round))).removeRecursively();
     };
     clean();
 
@@ -113,22 +133,24 @@ int main(int argc, char *argv[]) {
     // without being timed, so the same alternation is written out here.
     // Which side goes first also alternates, so neither always pays for the
     // file system's work left over from the previous round's removal. Besides
-    // the wall time, the thread's processor time (user and system) is taken:
+    // the wall time, the processor time of all threads (user and system) is taken:
     // on a busy machine it shows the work itself, without the waiting.
-    std::vector<double> a, b, cpuA, cpuB;
+    std::vector<double> a, b, cpuA, cpuB, readA, readB;
     const auto timed = [](const auto &work, std::vector<double> &wall, std::vector<double> &cpu) {
-        const double cpu0 = threadCpuMs();
+        const double cpu0 = processCpuMs();
         QElapsedTimer t;
         t.start();
         work();
         wall.push_back(t.nsecsElapsed() / 1e6);
-        cpu.push_back(threadCpuMs() - cpu0);
+        cpu.push_back(processCpuMs() - cpu0);
     };
     for (round = 1; round <= 12; ++round) {
         if (round % 2) {
             timed(ours, a, cpuA);
             timed(floor, b, cpuB);
+            timed(readingFloor, readA, readB);
         } else {
+            timed(readingFloor, readA, readB);
             timed(floor, b, cpuB);
             timed(ours, a, cpuA);
         }
@@ -139,5 +161,11 @@ int main(int argc, char *argv[]) {
                 r.ratio());
     const bench::Result c{bench::median(cpuA), bench::median(cpuB)};
     std::printf("%-34s ours %9.3f ms  floor %9.3f ms  ratio %.3f\n", "  (processor time)", c.ours, c.floor, c.ratio());
+    const bench::Result rr{bench::median(a), bench::median(readA)};
+    std::printf("%-34s ours %9.3f ms  floor %9.3f ms  ratio %.3f\n", "  against reading the pictures too", rr.ours,
+                rr.floor, rr.ratio());
+    const bench::Result rc{bench::median(cpuA), bench::median(readB)};
+    std::printf("%-34s ours %9.3f ms  floor %9.3f ms  ratio %.3f\n", "  (processor time)", rc.ours, rc.floor,
+                rc.ratio());
     return 0;
 }
