@@ -41,19 +41,21 @@ const char *const StyleSheet = "<style type='text/css'>\r"
 const char *const BodyStart = "<body bgcolor='#ffffff'><center>\r"
                               "<table width='600' border='0' cellpadding='1' cellspacing='0'>\r";
 
+QString generatorContent() {
+    return QStringLiteral("Zorv Manager %1 by the Zorv Manager developers").arg(Version::shortVersion());
+}
+
 } // namespace
 
-namespace {
-
-// Latin-1 as it is, anything beyond as a character reference; with
-// replaceQuotes every "'" becomes a double quote on the way.
-QByteArray encodeText(QStringView text, bool replaceQuotes) {
+void Write(QIODevice &out, const QString &text) {
+    // Latin-1 as it is, every "'" as a double quote, anything beyond Latin-1
+    // as a character reference.
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x100) {
-            bytes.append(replaceQuotes && c == '\'' ? '"' : char(c));
+            bytes.append(c == '\'' ? '"' : char(c));
             continue;
         }
         char32_t code = c;
@@ -61,21 +63,7 @@ QByteArray encodeText(QStringView text, bool replaceQuotes) {
             code = QChar::surrogateToUcs4(c, text[++i].unicode());
         bytes.append("&#" + QByteArray::number(uint(code)) + ';');
     }
-    return bytes;
-}
-
-} // namespace
-
-QByteArray encode(const QString &text) {
-    return encodeText(text, false);
-}
-
-void Write(QIODevice &out, const QString &text) {
-    out.write(encodeText(text, true));
-}
-
-void WriteNoReplace(QIODevice &out, const QString &text) {
-    out.write(encodeText(text, false));
+    out.write(bytes);
 }
 
 void appendEscaped(QByteArray &out, QStringView text) {
@@ -98,10 +86,6 @@ void appendEscaped(QByteArray &out, QStringView text) {
                 out.append("&#" + QByteArray::number(uint(c)) + ';');
         }
     }
-}
-
-QString generatorContent() {
-    return QStringLiteral("Zorv Manager %1 by the Zorv Manager developers").arg(Version::shortVersion());
 }
 
 void WriteWebHeader(QIODevice &out, const QString &title) {

@@ -13,8 +13,6 @@ namespace zorv::WebStuffs {
 // The program's own markup: every "'" becomes a double quote, so templates may
 // use single-quoted attributes. Never used for the user's texts.
 void Write(QIODevice &out, const QString &text);
-// Text written exactly as given (already escaped or the program's own).
-void WriteNoReplace(QIODevice &out, const QString &text);
 
 // A user's text (names, prices, player information) made safe as XHTML
 // character data or attribute value and appended in the page's encoding:
@@ -25,12 +23,8 @@ void appendEscaped(QByteArray &out, QStringView text);
 void WriteWebHeader(QIODevice &out, const QString &title);
 void WriteWebEnder(QIODevice &out);
 
-// The generator named in every page's head. A folder whose index.html carries
-// it is a page this program made (see WebExportTarget).
-QString generatorContent();
+// The start of the generator element in every page's head. A folder whose
+// index.html carries it is a page this program made (see WebExportTarget).
 inline constexpr char GeneratorMarker[] = "<meta name=\"generator\" content=\"Zorv Manager";
-
-// Text in the page's encoding (see above).
-QByteArray encode(const QString &text);
 
 } // namespace zorv::WebStuffs

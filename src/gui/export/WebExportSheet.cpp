@@ -154,7 +154,6 @@ void WebExportSheet::reject() {
 }
 
 void WebExportSheet::jobFinished() {
-    emit exportFinished();
     if (mResult.status == Status::Done)
         ThreadDone();
     else if (mResult.status == Status::Failed)

@@ -44,10 +44,6 @@ public:
     // The outcome of the last run, once it has finished.
     const webexport::WebExportResult &result() const { return mResult; }
 
-signals:
-    // The run has ended (done, cancelled or failed); the sheet closes right after.
-    void exportFinished();
-
 protected:
     // Escape and the close box cancel like the Cancel button.
     void reject() override;
