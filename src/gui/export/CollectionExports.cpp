@@ -22,8 +22,11 @@ namespace zorv::gui::CollectionExports {
 
 namespace {
 
+// The user's documents folder; the home folder where there is none, so the
+// dialogs never take the folder's name for the file's.
 QString documentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 // The wait cursor for the length of a step; dropped before any dialog shows.

@@ -39,7 +39,7 @@ WebExportSheet::WebExportSheet(const QString &folder, Mode mode, const QString &
     expstat = new QLabel(QStringLiteral("Exporting Webpage"), this);
     expstat->setObjectName(QStringLiteral("expstat"));
 
-    auto *boxes = new QGridLayout;
+    auto *boxes = mBoxes = new QGridLayout;
     const WebExportOptions ticked = WebExportOptions::defaults();
     for (int i = 0; i < WebExportOptions::Count; ++i) {
         WCheck[size_t(i)] = new QCheckBox(QString::fromLatin1(Captions[i]), this);
@@ -93,6 +93,12 @@ void WebExportSheet::SetupForTradingList() {
     for (const int i : {0, 3, 4, 5, 6, 7, 8}) {
         WCheck[size_t(i)]->setChecked(false);
         WCheck[size_t(i)]->hide();
+    }
+    // The three boxes left stand in one column instead of the gaps of the ten.
+    int row = 0;
+    for (const int i : {1, 2, 9}) {
+        mBoxes->removeWidget(WCheck[size_t(i)]);
+        mBoxes->addWidget(WCheck[size_t(i)], row++, 0);
     }
 }
 

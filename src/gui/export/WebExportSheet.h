@@ -7,6 +7,7 @@
 #include <array>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -66,6 +67,7 @@ private:
 
     QLabel *expstat;
     std::array<QCheckBox *, 10> WCheck{};
+    QGridLayout *mBoxes = nullptr;
     QProgressBar *ProgBar;
     QPushButton *IchangedMyMindButton, *StartExportButton;
 };
