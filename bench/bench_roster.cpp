@@ -5,6 +5,7 @@
 //   bench_roster                     makes the sample catalog and collection in a temporary folder
 //   bench_roster CATALOG PLAYER      uses existing files (zorv_sampledata catalog/player)
 #include "BenchHarness.h"
+#include "FigListFloor.h"
 
 #include "SampleCatalog.h"
 #include "SamplePlayer.h"
@@ -40,30 +41,6 @@ int rosterFloor(store::Database &db) {
         sum += a.size() + n.size() + s.size() + l.size() + st.integer(2) + st.integer(3) + st.integer(5) +
                st.integer(6) + st.integer(7) + st.integer(8) + st.integer(10) + st.integer(11) + st.integer(12) +
                st.integer(14) + st.integer(16);
-        ++rows;
-    }
-    bench::keep(sum);
-    return rows;
-}
-
-int figListFloor(store::Database &catalog, qint64 setId) {
-    store::Statement set = catalog.prepare(QStringLiteral("SELECT SetCount, SetNumber FROM SetTable WHERE rowid=?1"));
-    set.bind(1, setId);
-    set.next();
-    store::Statement st = catalog.prepare(QStringLiteral(
-        "SELECT FigureName, rowid, ArmyID, SetID, TypeID, ItemTypeIndex, FigureCost, HistoryYear, Availability, Speed, "
-        "DefFront, DefRear, AT1, AT2, AT3, AI1, AI2, AI3, SAList FROM FigureTable WHERE SetID=?1 ORDER BY "
-        "ItemTypeIndex ASC"));
-    st.bind(1, setId);
-    int rows = 0;
-    qint64 sum = 0;
-    while (st.next()) {
-        const QString name = K::B64ToString(st.text(0));
-        QString texts[] = {st.text(9),  st.text(12), st.text(13), st.text(14),
-                           st.text(15), st.text(16), st.text(17), st.text(18)};
-        sum += name.size() + texts[0].size() + st.integer(1) + st.integer(2) + st.integer(3) + st.integer(4) +
-               st.integer(5) + st.integer(6) + st.integer(7) + st.integer(8) + st.integer(10) + st.integer(11);
-        bench::keep(texts);
         ++rows;
     }
     bench::keep(sum);
@@ -114,21 +91,21 @@ int main(int argc, char *argv[]) {
     }
     collection::FigListModel figs;
     figs.load(catalog, setId);
-    std::printf("figure list rows: %d (floor %d)\n", figs.rowCount(), figListFloor(catalog, setId));
+    std::printf("figure list rows: %d (floor %d)\n", figs.rowCount(), bench::figListFloor(catalog, setId));
     bench::compare(
         "figure list load, 1,000 figures", 41, [&] { figs.load(catalog, setId); },
-        [&] { figListFloor(catalog, setId); });
+        [&] { bench::figListFloor(catalog, setId); });
     // The path of the main window: rows for the shared figure list widget's model.
     FigureListModel shared;
     shared.setCatalog(&catalog);
     bench::compare(
         "figure list rows for the widget", 25,
         [&] { shared.setRows(collection::figureRows(collection::readFigList(catalog, setId, {}).figures)); },
-        [&] { figListFloor(catalog, setId); });
+        [&] { bench::figListFloor(catalog, setId); });
     // The set shown while a large collection is owned: the ignore list excludes owned figures.
     const QSet<qint64> owned = roster.ownedFigureIds();
     bench::compare(
         "figure list, every figure owned", 41, [&] { figs.load(catalog, setId, owned); },
-        [&] { figListFloor(catalog, setId); });
+        [&] { bench::figListFloor(catalog, setId); });
     return 0;
 }

@@ -143,7 +143,7 @@ QString writeSamplePlayer(const QString &file, const QString &catalogFile, const
             .bind(6, K::StringToB64("Both sides race for the bridge."))
             .bind(7, 7)
             .bind(8, K::StringToB64("Hold the bridge at the end of turn 7."))
-            .bind(9, QStringLiteral("Sample"));
+            .bind(9, K::StringToB64("Sample"));
         if (QString e = failed(scenario); !e.isEmpty())
             return e;
         scenario.reset();

@@ -1,16 +1,25 @@
 // The application shell's core: preferences file, conversions, catalog files,
 // bug report mails, stack rendering and Mac Roman text.
 #include "app/BugReport.h"
+#include "fixtures/FixtureDb.h"
+
 #include "app/CatalogFiles.h"
 #include "app/ConversionStuff.h"
+#include "app/DocumentChannel.h"
 #include "app/KelvoPrefHandler.h"
+#include "app/PathPreference.h"
 #include "app/StackCleaner.h"
 #include "common/MacRoman.h"
 #include "store/Database.h"
+#include "store/Integrity.h"
+#include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
 
 #include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -78,6 +87,89 @@ private slots:
         QCOMPARE(ConversionStuff::StringToBoolean(prefs.GetValueForKey("PLAYFLIPSOUND", "TRUE")), flip == "TRUE");
     }
 
+    // Any text a value holds reads back as it was: control characters, carriage
+    // returns, blanks only, text beyond Latin-1. Plain values are written as they
+    // always were, so earlier versions read them; they read the new form too.
+    void preferenceValuesReadBackExactly() {
+        const QString file = m_dir.filePath("exact/Zorv_Prefs");
+        const QList<QPair<QString, QString>> values = {
+            {"BELL", QStringLiteral("ring\x07 and a NUL ") + QChar(0) + QStringLiteral(" inside")},
+            {"LINES", "one\r\ntwo\rthree\n"},
+            {"BLANKS", "   "},
+            {"ESCAPES", "<a href=\"x\">&amp;</a> \U0001F600"},
+            {"GREEK", QStringLiteral("Ωμέγα\tτέλος")},
+            {"AUTOLAUNCH", "FALSE"},
+        };
+        {
+            KelvoPrefHandler prefs(file);
+            for (const auto &[key, value] : values)
+                prefs.SetValueForKey(key, value);
+            prefs.SetValueForKey("not a name", "dropped"); // no element can carry this key
+            QVERIFY(prefs.Flush());
+        }
+        KelvoPrefHandler again(file);
+        for (const auto &[key, value] : values)
+            QCOMPARE(again.GetValueForKey(key), value);
+        QVERIFY(!again.GetDictionary().contains("not a name"));
+        QFile raw(file);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray text = raw.readAll();
+        QVERIFY(text.contains("<AUTOLAUNCH>FALSE</AUTOLAUNCH>"));
+        QVERIFY(text.contains(QStringLiteral("<GREEK>Ωμέγα\tτέλος</GREEK>").toUtf8()));
+        QVERIFY(text.contains("<BELL encoding=\"base64\">"));
+    }
+
+    // A file that is not well-formed loses only the keys that cannot be read.
+    void damagedPreferencesAreReadKeyByKey() {
+        const QString file = m_dir.filePath("damaged_prefs");
+        writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Preferences>\n"
+                        "  <AUTOLAUNCH>FALSE</AUTOLAUNCH>\n"
+                        "  <PREFNOTES>raw\x01control &amp; more</PREFNOTES>\n"
+                        "  <BROKEN><x></BROKEN>\n"
+                        "  <PRINTED encoding=\"base64\">b25lDXR3bw==</PRINTED>\n"
+                        "  <USE_ROZ>TRUE</USE_ROZ>\n"
+                        "  <EULAShown>1</EULA");
+        KelvoPrefHandler prefs(file);
+        QCOMPARE(prefs.GetValueForKey("AUTOLAUNCH"), QStringLiteral("FALSE"));
+        QCOMPARE(prefs.GetValueForKey("PREFNOTES"), QStringLiteral("raw\x01control & more"));
+        QCOMPARE(prefs.GetValueForKey("PRINTED"), QStringLiteral("one\rtwo"));
+        QCOMPARE(prefs.GetValueForKey("USE_ROZ"), QStringLiteral("TRUE"));
+        QVERIFY(!prefs.GetDictionary().contains("BROKEN"));
+        QVERIFY(!prefs.GetDictionary().contains("EULAShown"));
+    }
+
+    // LASTOPENEDDB: a Latin-1 path as earlier versions wrote it; any other path
+    // in a form that reads back exactly, and that earlier versions skip.
+    void pathPreference_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("oldForm");
+        QTest::newRow("ASCII") << "/home/sarge/Collection.pdb" << true;
+        QTest::newRow("Latin-1") << QStringLiteral("/home/sarge/Sammlung Ärmel.pdb") << true;
+        QTest::newRow("Cyrillic") << QStringLiteral("/home/пётр/коллекция.pdb") << false;
+        QTest::newRow("Greek and Chinese") << QStringLiteral("/δεδομένα/收藏.pdb") << false;
+        QTest::newRow("blank at the end") << "/home/sarge/Collection.pdb " << false;
+    }
+    void pathPreference() {
+        QFETCH(QString, path);
+        QFETCH(bool, oldForm);
+        const QString stored = PathPreference::Encode(path);
+        QCOMPARE(PathPreference::Decode(stored), path);
+        if (oldForm) {
+            QCOMPARE(stored, KelvoPictureStuff::StringToB64(path));
+        } else {
+            QVERIFY(stored.startsWith("utf-8:"));
+            QVERIFY(KelvoPictureStuff::B64ToString(stored).isEmpty()); // an earlier version finds nothing
+        }
+        // Through the file as well.
+        const QString file = m_dir.filePath("path_prefs");
+        {
+            KelvoPrefHandler prefs(file);
+            prefs.SetValueForKey("LASTOPENEDDB", stored);
+            QVERIFY(prefs.Flush());
+        }
+        QCOMPARE(PathPreference::Decode(KelvoPrefHandler(file).GetValueForKey("LASTOPENEDDB")), path);
+    }
+
     void conversions() {
         using namespace ConversionStuff;
         QCOMPARE(BooleanToString(true), QStringLiteral("TRUE"));
@@ -112,6 +204,65 @@ private slots:
         store::Statement count = db.prepare("SELECT count(*) FROM TypeTable");
         QVERIFY(count.next());
         QCOMPARE(count.integer(0), 0);
+    }
+
+    // A catalog with bad pages opens, but fails its quick check; it is never
+    // taken as the backup, so a later restore cannot bring the damage back.
+    void damagedCatalogIsNotBackedUp() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data");
+        QVERIFY(CatalogFiles::ensureDataDir(data));
+        const QString catalog = fixture::makeCatalog(QDir(data));
+        QVERIFY(!catalog.isEmpty());
+        QVERIFY(fixture::damageTable(catalog, "FigureTable"));
+        store::Database db;
+        QCOMPARE(CatalogFiles::openOrCreate(db, data), CatalogFiles::OpenResult::Opened);
+        QVERIFY(!store::QuickCheck(db).isEmpty());
+        db.close();
+        QCOMPARE(CatalogFiles::makeBackupOnce(data), CatalogFiles::BackupResult::CatalogDamaged);
+        QVERIFY(!QFile::exists(CatalogFiles::backupPath(data)));
+        QVERIFY(!CatalogFiles::hasSoundBackup(data));
+        // A sound catalog is backed up, and the backup checks sound.
+        QVERIFY(!fixture::makeCatalog(QDir(data)).isEmpty());
+        QCOMPARE(CatalogFiles::makeBackupOnce(data), CatalogFiles::BackupResult::Made);
+        QVERIFY(CatalogFiles::hasSoundBackup(data));
+        QCOMPARE(CatalogFiles::makeBackupOnce(data), CatalogFiles::BackupResult::AlreadyThere);
+    }
+
+    // A later launch hands its documents to the program listening; garbage on
+    // the socket is dropped without a word and the channel goes on working.
+    void documentsAreHandedOver() {
+        QTemporaryDir dir;
+        const QString socket = dir.filePath("zorv.socket");
+        DocumentChannel running(socket);
+        QCOMPARE(running.Claim({}), DocumentChannel::Role::Listening);
+        QSignalSpy arrived(&running, &DocumentChannel::documentsArrived);
+
+        QLocalSocket garbage;
+        garbage.connectToServer(socket);
+        QVERIFY(garbage.waitForConnected(2000));
+        garbage.write(QByteArray("ZORVDOC1") + QByteArray("\xff\xff\xff\xff", 4));
+        garbage.flush();
+        QTRY_COMPARE(garbage.state(), QLocalSocket::UnconnectedState);
+
+        // The launch blocks while it waits for the answer, as a second program would.
+        const QStringList documents = {QStringLiteral("/home/пётр/a.pdb"), dir.filePath("b.pdb")};
+        DocumentChannel::Role role = DocumentChannel::Role::Alone;
+        QThread *launch = QThread::create([&] { role = DocumentChannel(socket).Claim(documents); });
+        launch->start();
+        QVERIFY(arrived.wait(5000));
+        QVERIFY(launch->wait(5000));
+        delete launch;
+        QCOMPARE(role, DocumentChannel::Role::HandedOver);
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.first().first().toStringList(), documents);
+
+        // Nobody listening (the program ended, its socket file left behind): the next launch listens.
+        const QString stale = dir.filePath("stale.socket");
+        writeFile(stale, {});
+        QVERIFY(!DocumentChannel::Send(stale, documents, 500));
+        DocumentChannel next(stale);
+        QCOMPARE(next.Claim({}), DocumentChannel::Role::Listening);
     }
 
     void unreadableCatalogFailsToOpen() {

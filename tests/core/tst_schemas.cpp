@@ -170,6 +170,12 @@ private slots:
             QCOMPARE(add(official), expected);
         QCOMPARE(NextCatalogId(db, CatalogTable::Army, false), FirstUserId);
         QCOMPARE(NextCatalogId(db, CatalogTable::Maps, true), 1);
+        // The last official id is given once; after it an official row has no id left,
+        // and is never handed the first user-made one.
+        db.execute(QStringLiteral("INSERT INTO TypeTable (rowid) VALUES (99998)"));
+        QCOMPARE(add(true), 99999);
+        QCOMPARE(NextCatalogId(db, CatalogTable::Type, true), NoOfficialIdLeft);
+        QCOMPARE(NextCatalogId(db, CatalogTable::Type, false), 100003);
         db.execute("DROP TABLE SetTable");
         QCOMPARE(NextCatalogId(db, CatalogTable::Set, true), -1);
         QVERIFY(!db.lastError().ok());

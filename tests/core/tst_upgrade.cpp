@@ -36,6 +36,31 @@ QVariant unitValue(Database &db, qint64 rowid, const QString &column) {
     return st.next() ? st.value(0) : QVariant();
 }
 
+int userVersion(Database &db) {
+    Statement st = db.prepare("PRAGMA user_version");
+    return st.next() ? st.toInt(0) : -1;
+}
+
+// Every row of every table, in rowid order, with the header's user_version:
+// two files with the same dump hold the same data.
+QStringList dump(Database &db) {
+    QStringList out{QStringLiteral("user_version %1").arg(userVersion(db))};
+    QStringList tables;
+    Statement names = db.prepare("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+    while (names.next())
+        tables << names.text(0);
+    for (const QString &table : tables) {
+        Statement rows = db.prepare(QString("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table));
+        while (rows.next()) {
+            QStringList cells;
+            for (int c = 0; c < rows.columnCount(); ++c)
+                cells << (rows.isNull(c) ? QString("NULL") : rows.text(c));
+            out << table + ": " + cells.join('|');
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestUpgrade : public QObject {
@@ -139,13 +164,20 @@ private slots:
         QVERIFY(db.open(file));
         PlayerDBUpgrade upgrade(db, m_catalog, 16);
         QCOMPARE(upgrade.stepCount(), 12);
-        QStringList names;
+        QStringList names, stamps;
         while (!upgrade.atEnd()) {
             names << upgrade.nextStepName();
             QVERIFY(upgrade.runNextStep());
+            stamps << storedVersion(db);
         }
         QCOMPARE(names.first(), QString("DoTenthFixUpdate"));
         QCOMPARE(upgrade.stepsDone(), 12);
+        // Each step stamps the version at which the next one starts, where the
+        // version table names one; the last step stamps this program's version.
+        const QString fc5 = "1.0 fc5";
+        QCOMPARE(stamps, (QStringList{fc5, fc5, fc5, fc5, fc5, fc5, "1.0 fc6", "1.0 fc7", "1.0.1 b1", "1.0.1 b2",
+                                      "1.0.2", zorv::Version::shortVersion()}));
+        QCOMPARE(userVersion(db), 0);
         // Unit 1 held figure 198: swapped to 199 and renamed after the catalog's 199.
         QCOMPARE(unitValue(db, 1, "FigureID").toInt(), 199);
         QCOMPARE(unitValue(db, 1, "Name").toString(), QString("TW91bnRhaW4gR3Vu"));
@@ -164,10 +196,66 @@ private slots:
         QCOMPARE(unitValue(db, 4, "IsNeutral").toInt(), 1);
         QCOMPARE(unitValue(db, 2, "IsNeutral").toInt(), 0);
         QVERIFY(db.tableExists("FormationSetsComments"));
-        // Nothing stamped until asked.
-        QCOMPARE(storedVersion(db), QString("1.0 fc5"));
-        QVERIFY(PlayerDBUpgrade::StampVersion(db));
-        QCOMPARE(storedVersion(db), zorv::Version::shortVersion());
+        QCOMPARE(PlayerDBUpgrade::CheckVersion(db).outcome, Check::UpToDate);
+    }
+
+    // An upgrade cut short after any step (a kill, a crash), or by a commit or
+    // a begin that the file refused, resumes at the first step not done when
+    // the file is opened again: every row then equals an uninterrupted upgrade,
+    // so no step ran twice (Do19FixUpdate would swap its figures back).
+    void interruptedUpgradeResumes_data() {
+        QTest::addColumn<int>("stepsBeforeStop");
+        QTest::addColumn<QString>("refusal");
+        for (int n = 0; n < 12; ++n)
+            QTest::addRow("stopped after %d steps", n) << n << QString();
+        QTest::newRow("commit of Do20FixUpdate refused by a reader") << 10 << QString("reader");
+        QTest::newRow("Do13FixUpdate cannot begin beside a writer") << 3 << QString("writer");
+    }
+    void interruptedUpgradeResumes() {
+        QFETCH(int, stepsBeforeStop);
+        QFETCH(QString, refusal);
+        const QDir dir(m_dir.path());
+        QStringList expected;
+        {
+            const QString whole = fixture::makeOldPlayer(dir, "Whole.pdb", "player_1.0b2.sql", "1.0 fc5");
+            Database db;
+            QVERIFY(db.open(whole));
+            QVERIFY(PlayerDBUpgrade(db, m_catalog, 16).runAll());
+            expected = dump(db);
+        }
+        const QString file = fixture::makeOldPlayer(dir, "Cut.pdb", "player_1.0b2.sql", "1.0 fc5");
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            PlayerDBUpgrade first(db, m_catalog, 16);
+            for (int i = 0; i < stepsBeforeStop; ++i)
+                QVERIFY(first.runNextStep());
+            if (!refusal.isEmpty()) {
+                Database other;
+                QVERIFY(other.open(file));
+                if (refusal == "reader") {
+                    QCOMPARE(other.execute("BEGIN"), 0);
+                    Statement read = other.prepare("SELECT count(*) FROM UnitsTable");
+                    QVERIFY(read.next()); // holds the file's shared lock until the end of the transaction
+                    QVERIFY(!first.runNextStep());
+                } else {
+                    QCOMPARE(other.execute("BEGIN IMMEDIATE"), 0);
+                    QVERIFY(!first.runNextStep());
+                }
+                QVERIFY(!first.lastError().ok());
+                other.execute("ROLLBACK");
+                QCOMPARE(first.stepsDone(), stepsBeforeStop);
+            }
+        }
+        Database db;
+        QVERIFY(db.open(file));
+        const auto check = PlayerDBUpgrade::CheckVersion(db);
+        QCOMPARE(check.outcome, Check::NeedsUpgrade);
+        QCOMPARE(DBUpdateModules::chainStart(check.entry) + check.stepsDone, stepsBeforeStop);
+        PlayerDBUpgrade resumed(db, m_catalog, check.entry, check.stepsDone);
+        QCOMPARE(resumed.stepCount(), 12 - stepsBeforeStop);
+        QVERIFY(resumed.runAll());
+        QCOMPARE(dump(db), expected);
     }
 
     void sortTextIsRebuiltFromHeaders() {
@@ -180,39 +268,23 @@ private slots:
         QCOMPARE(st.text(0), QString("Blitz Fast"));
     }
 
-    void runningTheChainTwiceIsHarmless() {
-        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Twice.pdb", "player_1.0.2.sql", "1.0.2");
-        Database db;
-        QVERIFY(db.open(file));
-        PlayerDBUpgrade first(db, m_catalog, 16);
-        QVERIFY(first.runAll());
-        const QStringList shape = fixture::shapeOf(db);
-        PlayerDBUpgrade second(db, m_catalog, 16);
-        QVERIFY(second.runAll());
-        QCOMPARE(fixture::shapeOf(db), shape);
-        QCOMPARE(shape, currentShape());
+    // A mark in the header counts only between the steps that have no version
+    // of their own; anywhere else (a file another program marked) it is ignored.
+    void strayResumeMarksAreIgnored_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("mark at a versioned step") << "1.0 fc5" << PlayerDBUpgrade::ResumeMark + 7;
+        QTest::newRow("mark with a later version") << "1.0 fc6" << PlayerDBUpgrade::ResumeMark + 3;
+        QTest::newRow("some other number") << "1.0b2" << 42;
     }
-
-    // A step that cannot commit stops the chain at the previous step's end, unstamped.
-    void interruptedChainStopsAtAStepBoundary() {
-        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Busy.pdb", "player_1.0b2.sql", "1.0b2");
+    void strayResumeMarksAreIgnored() {
+        QFETCH(QString, version);
+        QFETCH(int, mark);
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Mark.pdb", "player_1.0b2.sql", version);
         Database db;
         QVERIFY(db.open(file));
-        PlayerDBUpgrade upgrade(db, m_catalog, 16);
-        QVERIFY(upgrade.runNextStep());
-        QVERIFY(upgrade.runNextStep());
-        Database other;
-        QVERIFY(other.open(file));
-        QCOMPARE(other.execute("BEGIN IMMEDIATE"), 0);
-        QVERIFY(!upgrade.runNextStep());
-        QCOMPARE(upgrade.stepsDone(), 2);
-        other.execute("ROLLBACK");
-        QVERIFY(db.tableExists("ScenarioOpListTable"));
-        QVERIFY(!db.tableExists("TradingTable"));
-        QCOMPARE(storedVersion(db), QString("1.0b2"));
-        // The next attempt resumes where it stopped.
-        QVERIFY(upgrade.runAll());
-        QCOMPARE(fixture::shapeOf(db), currentShape());
+        QCOMPARE(db.execute(QString("PRAGMA user_version=%1").arg(mark)), 0);
+        QCOMPARE(PlayerDBUpgrade::CheckVersion(db).stepsDone, 0);
     }
 
     void filesThatMustNotChange_data() {

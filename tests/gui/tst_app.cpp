@@ -1,16 +1,28 @@
 // The application object: start-up, menus, documents, unhandled errors.
+#include "fixtures/FixtureDb.h"
+
 #include "AppFixture.h"
 #include "app/CatalogFiles.h"
+#include "app/PathPreference.h"
+#include "app/ProgramSetup.h"
 #include "app/StartScreen.h"
+#include "app/Version.h"
 #include "app/ZorvApplication.h"
+#include "collection/PlayerDBWindow.h"
 #include "store/Database.h"
+#include "store/Integrity.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
+#include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace zorv;
 using namespace zorv::gui;
@@ -95,6 +107,121 @@ private slots:
         QVERIFY(!prefs.GetValueForKey("LASTOPENEDDB").isEmpty());
     }
 
+    // Quit closes the main windows, writes what changed in the session and ends
+    // the event loop with status 0; the start screen, which refuses to close,
+    // does not stand in the way.
+    void quitEndsTheRun_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Quit button") << "QuitButton";
+        QTest::newRow("File Quit") << "FileQuit";
+    }
+    void quitEndsTheRun() {
+        QFETCH(QString, way);
+        AppFixture f;
+        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
+        App &app = f.make();
+        ProgramSetup::wireWindows(app);
+        QVERIFY(app.Open(false));
+        const QString file = fixture::makePlayer(QDir(f.dir.path()), "Армия.pdb", Version::shortVersion());
+        QPointer<QWidget> window = app.OpenDocument(file);
+        QVERIFY(window);
+        app.mPrintSettings = "setup-string";
+        QVERIFY(!app.startScreen()->close()); // its own close box does nothing
+        QTimer::singleShot(0, app.startScreen(), [&] {
+            if (way == "QuitButton")
+                QTest::mouseClick(app.startScreen()->findChild<QToolButton *>("QuitButton"), Qt::LeftButton);
+            else
+                app.startScreen()->findChild<QAction *>("FileQuit")->trigger();
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(window.isNull()); // closed and deleted
+        KelvoPrefHandler onDisk(f.paths().prefsFile);
+        QCOMPARE(PathPreference::Decode(onDisk.GetValueForKey("LASTOPENEDDB")), file);
+        QCOMPARE(onDisk.GetValueForKey("PrintSettings"), QStringLiteral("setup-string"));
+    }
+
+    // A main window that keeps to its own rule (a builder is open) cancels the
+    // quit: nothing is written and the run goes on. A failure quit ends anyway.
+    void quitIsCancelledByAWindowThatStays() {
+        AppFixture f;
+        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
+        App &app = f.make();
+        ProgramSetup::wireWindows(app);
+        QVERIFY(app.Open(false));
+        const QString file = fixture::makePlayer(QDir(f.dir.path()), "busy.pdb", Version::shortVersion());
+        QPointer<PlayerDBWindow> window = qobject_cast<PlayerDBWindow *>(app.OpenDocument(file));
+        QVERIFY(window);
+        WindowLease lease = window->OpenedBattleManager();
+        const QByteArray before = fixture::fileHash(f.paths().prefsFile);
+        QVERIFY(!app.Quit());
+        QCOMPARE(f.interaction.beeps, 1);
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(fixture::fileHash(f.paths().prefsFile), before);
+
+        QTimer::singleShot(0, &app, [&] { app.QuitAfterFailure(); });
+        QCOMPARE(QCoreApplication::exec(), 1);
+        QVERIFY(KelvoPrefHandler(f.paths().prefsFile).GetDictionary().contains("LASTOPENEDDB"));
+        delete window.data();
+    }
+
+    // Documents given before the agreement was accepted wait for "Continue".
+    void documentsWaitForTheAgreement() {
+        AppFixture f;
+        App &app = f.make();
+        QStringList opened;
+        std::vector<std::unique_ptr<QWidget>> windows;
+        app.setPlayerWindowFactory([&](App &, const QString &file) -> QWidget * {
+            opened << file;
+            windows.push_back(std::make_unique<QWidget>());
+            app.registerPlayerWindow(windows.back().get(), [file] { return file; }, {});
+            return windows.back().get();
+        });
+        QVERIFY(app.Open(false));
+        const QString pdb = f.dir.filePath("mine.pdb");
+        app.OpenDocuments({pdb});
+        QTest::qWait(20);
+        QVERIFY(opened.isEmpty());
+        StartScreen *s = app.startScreen();
+        s->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
+        QTest::mouseClick(s->findChild<QPushButton *>("Eulabutton"), Qt::LeftButton);
+        QCOMPARE(opened, QStringList{pdb});
+        // Once accepted, a document handed over opens at once; an open one beeps.
+        app.OpenDocuments({pdb, f.dir.filePath("other.pdb")});
+        QTRY_COMPARE(opened.size(), 2);
+        QCOMPARE(f.interaction.beeps, 1);
+    }
+
+    // A catalog with bad pages: the user is told at start and offered the
+    // restore from a sound backup, which brings the catalog back.
+    void damagedCatalogOffersTheBackup() {
+        AppFixture f;
+        const QString data = f.paths().dataDir;
+        QDir().mkpath(data);
+        const QString catalog = fixture::makeCatalog(QDir(data));
+        f.open(); // takes the backup of the sound catalog
+        QVERIFY(f.interaction.messages.isEmpty());
+        f.app.reset();
+        QVERIFY(fixture::damageTable(catalog, "FigureTable"));
+        f.interaction.messageAnswers.enqueue(0); // "Restore Backup"
+        App &app = f.open();
+        QCOMPARE(f.interaction.messages.size(), 1);
+        QCOMPARE(f.interaction.lastMessage(), QStringLiteral("The figures database is damaged."));
+        QCOMPARE(f.interaction.messages.last().buttons, (QStringList{"Restore Backup", "Continue"}));
+        QVERIFY(store::QuickCheck(app.Figures()).isEmpty());
+        store::Statement figures = app.Figures().prepare("SELECT count(*) FROM FigureTable");
+        QVERIFY(figures.next() && figures.integer(0) > 0);
+        QVERIFY(app.startScreen());
+
+        // Without a sound backup there is nothing to offer, only the news.
+        f.app.reset();
+        QVERIFY(QFile::remove(CatalogFiles::backupPath(data)));
+        QVERIFY(fixture::damageTable(catalog, "FigureTable"));
+        f.open();
+        QCOMPARE(f.interaction.messages.size(), 2);
+        QCOMPARE(f.interaction.messages.last().buttons, QStringList{"OK"});
+        QVERIFY(!QFile::exists(CatalogFiles::backupPath(data))); // and no backup of the damage
+    }
+
     void debugItemsFollowTheDeveloperSwitch_data() {
         QTest::addColumn<bool>("developer");
         QTest::newRow("Alt held") << true;
@@ -135,7 +262,7 @@ private slots:
         QVERIFY(opened.isEmpty());
         app.OpenDocument(pdb);
         QCOMPARE(opened, QStringList{pdb});
-        app.OpenDocument(pdb); // already open: beep only
+        app.OpenDocument(QDir(f.dir.path()).filePath("sub/../mine.pdb")); // already open: beep only
         QCOMPARE(opened.size(), 1);
         QCOMPARE(f.interaction.beeps, 1);
         qDeleteAll(app.findChildren<QWidget *>());

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace zorv;
@@ -185,6 +186,48 @@ private slots:
         QCOMPARE(statusColour(), QColor(Qt::black));
         run("select count(*) from Figures");
         QCOMPARE(data()->index(0, 0).data().toString(), QString("3"));
+    }
+
+    // A long error message is cut to the window, not the window widened to it.
+    void longErrorsKeepTheWindowsSize() {
+        w->setDatabase(m_db);
+        const QSize before = w->size();
+        run("SELECT * FROM " + QString(400, 'x'));
+        QVERIFY(status().startsWith("Error: no such table: xxxx"));
+        QVERIFY(status().size() > 400); // whole, for the tooltip and a screen reader
+        QCOMPARE(child<QLabel>("StatusText")->toolTip(), status());
+        QTest::qWait(20);
+        QCOMPARE(w->size(), before);
+        QVERIFY(w->minimumSizeHint().width() < 500);
+        QVERIFY(child<QPushButton>("GoButton")->geometry().right() < w->width());
+    }
+
+    // A large table is read in batches with the interface running in between;
+    // the rows all arrive, in order, and "Success!" shows when they have.
+    void largeQueriesArriveInBatches() {
+        QCOMPARE(m_db.execute("CREATE TABLE Big (n INTEGER);"
+                              "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5000) "
+                              "INSERT INTO Big SELECT i FROM c;"),
+                 0);
+        w->setDatabase(m_db);
+        int turns = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { turns += w->isFetching(); });
+        ticker.start(0);
+        run("SELECT n FROM Big ORDER BY n");
+        QVERIFY(w->isFetching());
+        QCOMPARE(data()->rowCount(), BrowserWindow::RowsPerBatch);
+        QCOMPARE(status(), QString("Waiting..."));
+        QTRY_VERIFY(!w->isFetching());
+        QVERIFY(turns > 0);
+        QCOMPARE(data()->rowCount(), 5000);
+        QCOMPARE(data()->index(4999, 0).data().toString(), QString("5000"));
+        QCOMPARE(status(), QString("Success!"));
+        // A new statement while rows still arrive stops the reading.
+        run("SELECT n FROM Big");
+        run("SELECT count(*) FROM Big");
+        QVERIFY(!w->isFetching());
+        QCOMPARE(data()->rowCount(), 1);
     }
 
     void historyKeepsEveryStatement() {

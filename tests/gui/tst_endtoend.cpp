@@ -4,11 +4,13 @@
 // everything still there after closing and opening the database again.
 #include "AppFixture.h"
 #include "SampleCatalog.h"
+#include "SamplePlayer.h"
 #include "app/CatalogFiles.h"
 #include "app/ProgramSetup.h"
 #include "app/StartScreen.h"
 #include "collection/PlayerDBWindow.h"
 #include "collection/PlayerInfoSheet.h"
+#include "collection/ScenarioListModel.h"
 #include "common/FigureListModel.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
@@ -161,6 +163,24 @@ private slots:
         QVERIFY(comment.next());
         QCOMPARE(KelvoPictureStuff::B64ToString(comment.text(0)), QStringLiteral("Winter camouflage"));
         delete again.data();
+    }
+
+    // The sample data read as the program reads its own: the scenarios name their creator.
+    void sampleScenariosNameTheirCreator() {
+        QTemporaryDir dir;
+        const QString catalog = dir.filePath("Figures.mdb"), player = dir.filePath("Sample.pdb");
+        QCOMPARE(sample::writeSampleCatalog(catalog, {{12}}), QString());
+        sample::PlayerOptions options;
+        options.scenarios = 2;
+        QCOMPARE(sample::writeSamplePlayer(player, catalog, options), QString());
+        store::Database db;
+        QVERIFY(db.open(player));
+        collection::ScenarioListModel scenarios;
+        QVERIFY(scenarios.load(db));
+        QCOMPARE(scenarios.rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(scenarios.index(row, collection::ScenarioListModel::CreatedBy).data().toString(),
+                     QString("Sample"));
     }
 };
 

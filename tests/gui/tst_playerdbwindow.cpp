@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -342,6 +343,71 @@ private slots:
             QVERIFY(!qobject_cast<PlayerDBWindow *>(w));
     }
 
+    // A file of no bytes becomes a new player database before the player sheet
+    // stores into it; another program's database (here a catalog) is refused
+    // with a message and left alone.
+    void emptyAndForeignFiles() {
+        Env env;
+        const QString empty = env.f.dir.filePath("empty.pdb");
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        Closer c{env.open(empty)};
+        QVERIFY(c.w);
+        QVERIFY(c.w->GetDatabase().tableExists("PlayerInfoTable"));
+        QTRY_VERIFY(c.w->findChild<PlayerInfoSheet *>() && c.w->findChild<PlayerInfoSheet *>()->isVisible());
+        auto *sheet = c.w->findChild<PlayerInfoSheet *>();
+        child<QLineEdit>(sheet, "NameEdit")->setText("Sarge");
+        QTest::mouseClick(child<QPushButton>(sheet, "Done_Button"), Qt::LeftButton);
+        QVERIFY(env.f.interaction.messages.isEmpty());
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT count(*) FROM PlayerInfoTable"), 1);
+
+        const QString foreign = fixture::makeCatalog(QDir(env.f.dir.path()), "catalog.pdb");
+        const QByteArray before = fixture::fileHash(foreign);
+        QVERIFY(!env.open(foreign));
+        QCOMPARE(env.f.interaction.lastMessage(), QString("This file is not a player database."));
+        QCOMPARE(fixture::fileHash(foreign), before);
+        QVERIFY(!env.app().isPlayerDatabaseOpen(foreign));
+    }
+
+    // Removing one figure with the contextual double click, as the window system
+    // delivers it: Control held with the left button on the unit's row. A plain
+    // double click does nothing.
+    void contextualDoubleClickRemovesOneFigure() {
+        Env env;
+        const QString file = env.player();
+        QVERIFY(ownFigure12(env, file, 3));
+        Closer c{env.open(file)};
+        const QPoint at = roster(c.w)->viewport()->mapTo(
+            c.w.data(), roster(c.w)->visualRect(roster(c.w)->model()->index(0, 1)).center());
+        QTest::mouseDClick(c.w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(cell(c.w, 0, 5), QString("3"));
+        QTest::mouseDClick(c.w->windowHandle(), Qt::LeftButton, Qt::ControlModifier, at);
+        QCOMPARE(cell(c.w, 0, 5), QString("2"));
+        QCOMPARE(scalar(c.w->GetDatabase(), "SELECT Pieces FROM UnitsTable"), 2);
+        QCOMPARE(c.w->rosterPage()->selectedRowCount(), 1);
+    }
+
+    // At the window's default size the roster's headings and values are not cut
+    // (the fonts are pixel sizes), and the figure list shows its heading.
+    void rosterColumnsShowTheirValues() {
+        Env env;
+        const QString file = env.player();
+        QVERIFY(ownFigure12(env, file, 3));
+        Closer c{env.open(file)};
+        QCOMPARE(c.w->size(), QSize(763, 460));
+        QTreeView *list = roster(c.w);
+        QCOMPARE(list->font().pixelSize(), 11);
+        for (int column : {0, 2, 3, 4, 5, 6}) {
+            QVERIFY2(list->header()->sectionSize(column) >= list->header()->sectionSizeHint(column),
+                     qPrintable(list->model()->headerData(column, Qt::Horizontal).toString()));
+            if (column != 2)
+                QVERIFY(list->header()->sectionSize(column) >=
+                        static_cast<QAbstractItemView *>(list)->sizeHintForColumn(column));
+        }
+        QVERIFY(list->header()->sectionSize(0) >= 70);
+        QVERIFY(list->header()->sectionSize(1) > 0); // the unit name keeps room
+        QCOMPARE(figList(c.w)->heading(), QString("Available figures not in collection"));
+    }
+
     void aFileWithoutTheExtensionIsRenamed() {
         Env env;
         const QString file = env.player("Collection");
@@ -575,14 +641,34 @@ private slots:
         Env env;
         const QString file = fixture::makeOldPlayer(QDir(env.f.dir.path()), "Coll.pdb", "player_1.0.2.sql", "1.0.3");
         QVERIFY(!file.isEmpty());
+        // While the upgrade runs the window keeps to its close rule: a quit is refused.
+        bool quitDuringUpgrade = true;
+        QTimer::singleShot(500, &env.app(), [&] { quitDuringUpgrade = env.app().Quit(); });
         Closer c{env.open(file)}; // the upgrade sheet runs (about two seconds) inside
         QVERIFY(c.w);
+        QVERIFY(!quitDuringUpgrade);
+        QCOMPARE(env.f.interaction.beeps, 1);
         QVERIFY(QFile::exists(env.f.dir.filePath("Coll_1.0.3.pdb")));
         Statement st = c.w->GetDatabase().prepare("SELECT ProgramVersion FROM PlayerInfoTable");
         QVERIFY(st.next());
         QCOMPARE(st.text(0), Version::shortVersion());
         QVERIFY(c.w->GetDatabase().tableExists("FormationSetsTable"));
         QVERIFY(!c.w->firstRunTimer()->isActive());
+    }
+
+    // An upgrade whose backup cannot be made ends the program (status 1)
+    // without touching the file.
+    void aFailedUpgradeBackupEndsTheProgram() {
+        Env env;
+        const QString file = fixture::makeOldPlayer(QDir(env.f.dir.path()), "NoCopy.pdb", "player_1.0.2.sql", "1.0.3");
+        QVERIFY(QDir(env.f.dir.path()).mkpath("NoCopy_1.0.3.pdb.part/x")); // in the way of the copy
+        const QByteArray before = fixture::fileHash(file);
+        PlayerDBWindow *opened = reinterpret_cast<PlayerDBWindow *>(1);
+        QTimer::singleShot(0, &env.app(), [&] { opened = PlayerDBWindow::OpenWindow(env.app(), file); });
+        QCOMPARE(QCoreApplication::exec(), 1);
+        QVERIFY(!opened);
+        QCOMPARE(env.f.interaction.lastMessage(), QString("Error backing up database, Quitting"));
+        QCOMPARE(fixture::fileHash(file), before);
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -134,19 +135,54 @@ private slots:
         QCOMPARE(env.scalar("SELECT Amount FROM TradingTable"), 3);
         minus->click();
         QCOMPARE(env.scalar("SELECT Amount FROM TradingTable"), 2);
-        // A plain double click keeps the entry; the contextual one removes it.
-        QWidget *viewport = env.trades()->viewport();
-        const QPoint at = env.trades()->visualRect(env.model()->index(0, 0)).center();
-        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
-        QCOMPARE(env.model()->rowCount(), 1);
-        env.select(0);
-        QTest::mouseDClick(viewport, Qt::RightButton, Qt::NoModifier, at);
-        QCOMPARE(env.model()->rowCount(), 0);
-        QCOMPARE(env.scalar("SELECT count(*) FROM TradingTable"), 0);
         env.drop(14);
         env.select(0);
         child<QPushButton>(env.w, "RemovetradingItemButton")->click();
-        QCOMPARE(env.scalar("SELECT count(*) FROM TradingTable"), 0);
+        QCOMPARE(env.scalar("SELECT count(*) FROM TradingTable"), 1);
+        QCOMPARE(env.model()->entry(0).figureId, 14);
+    }
+
+    // Double clicks as the window system delivers them (press, release, press,
+    // release on the window): a plain one keeps the entry; Control with the left
+    // button, or the right button, removes the entry under the pointer, whether
+    // it was selected before or not.
+    void contextualDoubleClickRemovesTheEntry_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("selectedFirst");
+        QTest::addColumn<bool>("removes");
+        QTest::newRow("plain") << int(Qt::LeftButton) << int(Qt::NoModifier) << true << false;
+        QTest::newRow("control, selected") << int(Qt::LeftButton) << int(Qt::ControlModifier) << true << true;
+        QTest::newRow("control, not selected") << int(Qt::LeftButton) << int(Qt::ControlModifier) << false << true;
+        QTest::newRow("right button") << int(Qt::RightButton) << int(Qt::NoModifier) << false << true;
+    }
+    void contextualDoubleClickRemovesTheEntry() {
+        QFETCH(int, button);
+        QFETCH(int, modifiers);
+        QFETCH(bool, selectedFirst);
+        QFETCH(bool, removes);
+        Env env;
+        QVERIFY(QTest::qWaitForWindowExposed(env.w));
+        env.drop(13);
+        env.drop(14);
+        if (selectedFirst)
+            env.select(1);
+        const QRect row = env.trades()->visualRect(env.model()->index(1, 0));
+        const QPoint at = env.trades()->viewport()->mapTo(env.w.data(), row.center());
+        QTest::mouseDClick(env.w->windowHandle(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), at);
+        QCOMPARE(env.model()->rowCount(), removes ? 1 : 2);
+        QCOMPARE(env.scalar("SELECT count(*) FROM TradingTable WHERE FigureID=14"), removes ? 0 : 1);
+        QCOMPARE(env.scalar("SELECT count(*) FROM TradingTable WHERE FigureID=13"), 1);
+    }
+
+    // The headings are readable at the window's default size.
+    void headingsShow() {
+        Env env;
+        QCOMPARE(child<FigureList>(env.w, "MyFigureList")->heading(), QString("Available Figures"));
+        QHeaderView *header = env.trades()->header();
+        for (int c : {1, 2})
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(QString::number(c)));
+        QCOMPARE(env.trades()->font().pixelSize(), 11);
     }
 
     void clipboardText() {

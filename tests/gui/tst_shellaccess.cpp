@@ -3,8 +3,11 @@
 #include "AppFixture.h"
 #include "app/PrefsWindow.h"
 #include "app/StartScreen.h"
+#include "collection/PlayerInfoSheet.h"
 #include "devtools/BrowserWindow.h"
+#include "store/Database.h"
 #include "turns/GameTurnWindow.h"
+#include "turns/SetupTurnsSheet.h"
 #include "widgets/MilTab.h"
 #include "widgets/WidgetAccessibility.h"
 
@@ -41,6 +44,34 @@ private slots:
         BrowserWindow *browser = BrowserWindow::showFor(app.Figures());
         missing = unnamedControls(browser);
         QVERIFY2(missing.isEmpty(), qPrintable("browser: " + missing.join(", ")));
+        browser->close();
+    }
+
+    // The sheets' fields are named by their labels; the plain windows report
+    // themselves as windows.
+    void sheetsAndWindowsAreNamed() {
+        AppFixture f;
+        App &app = f.open();
+        zorv::store::Database db;
+        PlayerInfoSheet sheet(db, f.interaction);
+        sheet.show();
+        QStringList missing = unnamedControls(&sheet);
+        QVERIFY2(missing.isEmpty(), qPrintable("player sheet: " + missing.join(", ")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(sheet.findChild<QWidget *>("AgeEdit"))->text(QAccessible::Name),
+                 QStringLiteral("Age:"));
+        SetupTurnsSheet setup;
+        setup.show();
+        missing = unnamedControls(&setup);
+        QVERIFY2(missing.isEmpty(), qPrintable("turn set-up: " + missing.join(", ")));
+
+        GameTurnWindow *tracker = GameTurnWindow::showShared();
+        BrowserWindow *browser = BrowserWindow::showFor(app.Figures());
+        for (QWidget *window : {static_cast<QWidget *>(tracker), static_cast<QWidget *>(browser)}) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+            QCOMPARE(iface->role(), QAccessible::Window);
+            QCOMPARE(iface->text(QAccessible::Name), window->windowTitle());
+        }
+        tracker->close();
         browser->close();
     }
 

@@ -1,7 +1,12 @@
 // The start screen: agreement, tabs, credits, player databases and links.
+#include "fixtures/FixtureDb.h"
+
 #include "AppFixture.h"
+#include "app/PathPreference.h"
 #include "app/ProgramSetup.h"
 #include "app/StartScreen.h"
+#include "app/Version.h"
+#include "collection/PlayerDBWindow.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "turns/GameTurnWindow.h"
@@ -67,11 +72,22 @@ private slots:
         QVERIFY(s->autoOpenTimer()->isActive());
     }
 
+    // As earlier versions stored the path, and in a folder Latin-1 cannot name.
+    void lastDatabaseReopensAfterStart_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("oldForm");
+        QTest::newRow("as written before") << "plain" << true;
+        QTest::newRow("Cyrillic folder") << QStringLiteral("Пётр 收藏") << false;
+    }
     void lastDatabaseReopensAfterStart() {
+        QFETCH(QString, folder);
+        QFETCH(bool, oldForm);
         AppFixture f;
-        const QString pdb = f.dir.filePath("army.pdb");
+        QVERIFY(QDir(f.dir.path()).mkdir(folder));
+        const QString pdb = QDir(f.dir.filePath(folder)).filePath("army.pdb");
         QVERIFY(QFile(pdb).open(QIODevice::WriteOnly));
-        f.writePrefs({{"EULAShown", "1"}, {"LASTOPENEDDB", KelvoPictureStuff::StringToB64(pdb)}});
+        f.writePrefs({{"EULAShown", "1"},
+                      {"LASTOPENEDDB", oldForm ? KelvoPictureStuff::StringToB64(pdb) : PathPreference::Encode(pdb)}});
         App &app = f.make();
         std::unique_ptr<QStringList> opened(installFactory(app));
         app.Open(false);
@@ -147,8 +163,10 @@ private slots:
 
     void newPlayerDatabase() {
         AppFixture f;
-        f.writePrefs({{"EULAShown", "1"}});
-        App &app = f.open();
+        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
+        App &app = f.make();
+        std::unique_ptr<QStringList> opened(installFactory(app));
+        app.Open(false);
         StartScreen *s = app.startScreen();
         const QString file = f.dir.filePath("untitled");
         f.interaction.fileAnswers.enqueue(file);
@@ -156,11 +174,48 @@ private slots:
         store::Database db;
         QVERIFY(db.open(file));
         QVERIFY(db.tableExists("UnitsTable"));
-        QVERIFY(!KelvoPictureStuff::B64ToString(app.Prefs().GetValueForKey("LASTOPENEDDB")).isEmpty());
+        QCOMPARE(*opened, QStringList{file});
+        QCOMPARE(PathPreference::Decode(app.Prefs().GetValueForKey("LASTOPENEDDB")), file);
         // A place where no file can be made: beep, nothing opens.
         f.interaction.fileAnswers.enqueue(f.dir.filePath("untitled/inside.pdb"));
         QTest::mouseClick(child<QToolButton>(s, "NewPlayerButton"), Qt::LeftButton);
         QCOMPARE(f.interaction.beeps, 1);
+        QCOMPARE(opened->size(), 1);
+        qDeleteAll(app.findChildren<QWidget *>());
+    }
+
+    // "New Player DB" onto a file a main window has open is refused before
+    // anything is deleted; the file remembered is the one the window opened,
+    // also when the ".pdb" name was taken and the file kept its own.
+    void newPlayerDatabaseOverAnOpenOne() {
+        AppFixture f;
+        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
+        App &app = f.make();
+        ProgramSetup::wireWindows(app);
+        QVERIFY(app.Open(false));
+        const QString open = fixture::makePlayer(QDir(f.dir.path()), "army.pdb", Version::shortVersion());
+        std::unique_ptr<QWidget> window(app.OpenDocument(open));
+        QVERIFY(window);
+        const QByteArray before = fixture::fileHash(open);
+        f.interaction.fileAnswers.enqueue(open);
+        QTest::mouseClick(child<QToolButton>(app.startScreen(), "NewPlayerButton"), Qt::LeftButton);
+        QCOMPARE(f.interaction.beeps, 1);
+        QCOMPARE(fixture::fileHash(open), before);
+        QCOMPARE(PathPreference::Decode(app.Prefs().GetValueForKey("LASTOPENEDDB")), open);
+
+        // "army" is free, "army.pdb" is taken: the new file keeps its name.
+        const QString plain = f.dir.filePath("army");
+        f.interaction.fileAnswers.enqueue(plain);
+        QTest::mouseClick(child<QToolButton>(app.startScreen(), "NewPlayerButton"), Qt::LeftButton);
+        QVERIFY(app.isPlayerDatabaseOpen(plain));
+        QCOMPARE(PathPreference::Decode(app.Prefs().GetValueForKey("LASTOPENEDDB")), plain);
+        QCOMPARE(fixture::fileHash(open), before);
+        QList<QPointer<PlayerDBWindow>> others;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<PlayerDBWindow *>(w); main && w != window.get())
+                others << main;
+        for (const QPointer<PlayerDBWindow> &other : others)
+            delete other.data();
     }
 
     void openingAnOpenDatabaseBeeps() {

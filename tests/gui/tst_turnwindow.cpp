@@ -69,8 +69,14 @@ private slots:
         QCOMPARE(sheet->findChild<QPushButton *>("DoneTonowButton")->text(), QString("Done"));
         sheet->findChild<QPushButton *>("DoneTonowButton")->click();
         QCOMPARE(w->tracker().gameLength(), 19);
-        QCOMPARE(text("TurnBox"), QString("1"));
+        // Until the coin toss 200 ms later nothing of the game shows, and space does nothing.
+        for (const char *box : {"TurnBox", "PhazeBox", "SideBox", "Info"})
+            QVERIFY2(text(box).isEmpty(), box);
+        QVERIFY(!button("PhaseButton")->isEnabled());
+        key(Qt::Key_Space);
+        QCOMPARE(w->tracker().phase(), int(turns::Deployment));
         QTRY_COMPARE(w->tracker().phase(), int(turns::TossCoin));
+        QCOMPARE(text("TurnBox"), QString("1"));
     }
 
     // A 2-turn game by keys: every question answered with an arrow, every
@@ -155,9 +161,10 @@ private slots:
             key(button("AxisButton")->isVisible() ? Qt::Key_Left : Qt::Key_Space);
         QCOMPARE(text("PhazeBox"), QString("Game over"));
         w->DoSetup()->findChild<QPushButton *>("DoneTonowButton")->click();
+        QCOMPARE(text("PhazeBox"), QString()); // the old game's end is gone at once
+        QTRY_COMPARE(text("PhazeBox"), QString("Toss a coin"));
         QVERIFY(button("PhaseButton")->isEnabled());
         QCOMPARE(text("TurnBox"), QString("1"));
-        QTRY_COMPARE(text("PhazeBox"), QString("Toss a coin"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace zorv;
@@ -37,7 +38,7 @@ private slots:
         Database db;
         QVERIFY(db.open(file));
         ScriptedInteraction ui;
-        gui::UpdateDBSheet sheet(db, m_catalog, "1.0 fc5", Version::shortVersion(), 16, ui);
+        gui::UpdateDBSheet sheet(db, m_catalog, store::PlayerDBUpgrade::CheckVersion(db), Version::shortVersion(), ui);
         QCOMPARE(sheet.windowTitle(), QString("Updating Database"));
         QCOMPARE(sheet.findChild<QLabel *>("Info")->text(),
                  QString("Updating the database from version '1.0 fc5' to version '%1'.").arg(Version::shortVersion()));
@@ -57,6 +58,45 @@ private slots:
         QCOMPARE(stamp(db), Version::shortVersion());
         QVERIFY(db.tableExists("FormationSetsComments"));
         QVERIFY(ui.messages.isEmpty());
+    }
+
+    // The steps run on a worker thread: on a large collection the interface
+    // goes on running (a timer keeps firing) and the bar shows every step begin.
+    // A chain cut short earlier resumes: the bar counts only what is left.
+    void largeUpgradeKeepsTheInterfaceRunning() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Large.pdb", "player_1.0b2.sql", "1.0 fc5");
+        Database db;
+        QVERIFY(db.open(file));
+        QCOMPARE(db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                            "INSERT INTO UnitsTable (FigureID, Name, Pieces, ArmyID, SetID) "
+                            "SELECT 198 + i % 2, 'TmFtZQ==', 1, 1, 1 FROM n"),
+                 0);
+        {
+            store::PlayerDBUpgrade first(db, m_catalog, 16); // an earlier run got through two steps
+            QVERIFY(first.runNextStep() && first.runNextStep());
+        }
+        ScriptedInteraction ui;
+        gui::UpdateDBSheet sheet(db, m_catalog, store::PlayerDBUpgrade::CheckVersion(db), Version::shortVersion(), ui);
+        auto *bar = sheet.findChild<QProgressBar *>("PBar");
+        QCOMPARE(bar->maximum(), 10);
+        QList<int> shown;
+        connect(bar, &QProgressBar::valueChanged, &sheet, [&shown](int v) { shown << v; });
+        int ticksWhileRunning = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, &sheet, [&] { ticksWhileRunning += sheet.isRunning(); });
+        ticker.start(5);
+        sheet.setDelays(0, 0);
+        QSignalSpy done(&sheet, &QDialog::finished);
+        sheet.show();
+        QVERIFY(done.wait(60000));
+        QCOMPARE(done.first().first().toInt(), int(QDialog::Accepted));
+        QCOMPARE(shown, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QVERIFY2(ticksWhileRunning > 0, "the interface stood still while the steps ran");
+        QCOMPARE(stamp(db), Version::shortVersion());
+        // Every unit got its figure swapped exactly once.
+        store::Statement swapped = db.prepare("SELECT count(*) FROM UnitsTable WHERE FigureID=199 AND rowid > 4");
+        QVERIFY(swapped.next());
+        QCOMPARE(swapped.integer(0), 10000);
     }
 
     void checkOutcomes() {
@@ -106,7 +146,7 @@ private slots:
         Database db;
         QVERIFY(db.open(file));
         ScriptedInteraction ui;
-        gui::UpdateDBSheet sheet(db, m_catalog, "1.0.3", Version::shortVersion(), 21, ui);
+        gui::UpdateDBSheet sheet(db, m_catalog, store::PlayerDBUpgrade::CheckVersion(db), Version::shortVersion(), ui);
         QVERIFY(!sheet.backupMade());
         QSignalSpy quit(&sheet, &gui::UpdateDBSheet::quitRequested);
         sheet.show();

@@ -18,7 +18,9 @@ struct AppFixture {
 
     AppFixture() { QStandardPaths::setTestModeEnabled(true); }
 
-    zorv::gui::AppPaths paths() const { return {dir.filePath("data"), dir.filePath("config/Zorv_Prefs")}; }
+    zorv::gui::AppPaths paths() const {
+        return {dir.filePath("data"), dir.filePath("config/Zorv_Prefs"), dir.filePath("instance.socket")};
+    }
 
     // Writes preferences before the app reads them.
     void writePrefs(const QList<QPair<QString, QString>> &values) const {

@@ -2,6 +2,7 @@
 
 #include "store/CatalogSchema.h"
 #include "store/Database.h"
+#include "store/Integrity.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,30 @@ bool ensureDataDir(const QString &dataDir) {
     return QDir().mkpath(dataDir);
 }
 
-void makeBackupOnce(const QString &dataDir) {
-    if (!QFile::exists(backupPath(dataDir)))
-        QFile::copy(catalogPath(dataDir), backupPath(dataDir));
+BackupResult makeBackupOnce(const QString &dataDir) {
+    const QString backup = backupPath(dataDir);
+    if (QFile::exists(backup))
+        return BackupResult::AlreadyThere;
+    const QString catalog = catalogPath(dataDir);
+    if (!QFile::exists(catalog))
+        return BackupResult::NoCatalog;
+    // A damaged catalog is not kept: restoring it later would bring the damage back.
+    if (!store::IsSoundDatabaseFile(catalog))
+        return BackupResult::CatalogDamaged;
+    // Copied beside the backup's name and renamed, so a half copy never carries it.
+    const QString partial = backup + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(catalog, partial))
+        return BackupResult::CopyFailed;
+    if (!QFile::rename(partial, backup)) {
+        QFile::remove(partial);
+        return BackupResult::CopyFailed;
+    }
+    return BackupResult::Made;
+}
+
+bool hasSoundBackup(const QString &dataDir) {
+    return QFile::exists(backupPath(dataDir)) && store::IsSoundDatabaseFile(backupPath(dataDir));
 }
 
 OpenResult openOrCreate(store::Database &db, const QString &dataDir) {

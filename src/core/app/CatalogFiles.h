@@ -17,9 +17,15 @@ QString backupPath(const QString &dataDir);
 bool ensureDataDir(const QString &dataDir);
 
 // Copies the catalog to the backup when there is no backup yet. The backup is
-// thus the catalog as found at the first start that had one; it is never
-// refreshed. Nothing happens (and nothing is said) when there is no catalog.
-void makeBackupOnce(const QString &dataDir);
+// thus the catalog as found at the first start that had a sound one; it is never
+// refreshed. Nothing is copied (and nothing is said) when there is no catalog,
+// or when the catalog fails its quick check: a later restore must not bring
+// back a damaged file. The next start tries again.
+enum class BackupResult { AlreadyThere, Made, NoCatalog, CatalogDamaged, CopyFailed };
+BackupResult makeBackupOnce(const QString &dataDir);
+
+// True when there is a backup and it passes its quick check.
+bool hasSoundBackup(const QString &dataDir);
 
 enum class OpenResult { Opened, Created, OpenFailed, CreateFailed };
 

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+class QDomElement;
+
 namespace zorv {
 
 // The preference keys the program uses.
@@ -21,6 +23,12 @@ inline constexpr auto EULAShown = "EULAShown";
 // The preferences file: an XML document whose root <Preferences> holds one
 // element per key with its value as text. Read whole at construction, changed
 // in memory, written whole by Flush().
+//
+// Any text reads back as it was stored: a value that a plain XML text node
+// cannot carry unchanged (control characters, carriage returns, nothing but
+// blanks) is written as Base64 of its UTF-8 bytes with encoding="base64" on
+// its element; every other value is written as plain text, as it always was.
+// A file that is not well-formed is read key by key, keeping every readable one.
 class KelvoPrefHandler {
 public:
     explicit KelvoPrefHandler(const QString &file);
@@ -38,6 +46,8 @@ public:
 
 private:
     void read();
+    void take(const QDomElement &element);
+    void salvage(const QByteArray &bytes);
 
     QString m_file;
     QHash<QString, QString> m_dict;

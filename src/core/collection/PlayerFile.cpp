@@ -1,5 +1,8 @@
 #include "PlayerFile.h"
 
+#include "store/Database.h"
+#include "store/Statement.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +15,16 @@ QString EnsurePdbName(const QString &path) {
     if (QFileInfo::exists(renamed) || !QFile::rename(path, renamed))
         return {};
     return renamed;
+}
+
+Contents Inspect(store::Database &db) {
+    store::Statement st =
+        db.prepare(QStringLiteral("SELECT count(*), sum(type='table' AND name='PlayerInfoTable') FROM sqlite_master"));
+    if (!st.next())
+        return Contents::Unreadable;
+    if (st.integer(0) == 0)
+        return Contents::Empty;
+    return st.integer(1) > 0 ? Contents::PlayerDatabase : Contents::Foreign;
 }
 
 } // namespace zorv::collection::PlayerFile

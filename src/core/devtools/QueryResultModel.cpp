@@ -9,6 +9,14 @@ void QueryResultModel::setResult(const QStringList &columns, const QList<QString
     endResetModel();
 }
 
+void QueryResultModel::appendRows(const QList<QStringList> &rows) {
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows += rows;
+    endInsertRows();
+}
+
 void QueryResultModel::clear() {
     setResult({}, {});
 }

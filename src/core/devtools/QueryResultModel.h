@@ -6,7 +6,7 @@
 namespace zorv::devtools {
 
 // Rows of a query as text, one column per result column, headed with the
-// column names. Filled in one pass.
+// column names. Filled in one pass, or in batches as a large query is read.
 class QueryResultModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -14,6 +14,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setResult(const QStringList &columns, const QList<QStringList> &rows);
+    // Rows read after the first ones, added at the end.
+    void appendRows(const QList<QStringList> &rows);
     void clear();
 
     int rowCount(const QModelIndex &parent = {}) const override;

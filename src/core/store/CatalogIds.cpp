@@ -14,6 +14,7 @@ const char *catalogTableName(CatalogTable table) {
     case CatalogTable::Type: return "TypeTable";
     case CatalogTable::Figure: return "FigureTable";
     case CatalogTable::Maps: return "MapsTable";
+    case CatalogTable::SA: return "SATable";
     }
     return "";
 }
@@ -32,7 +33,7 @@ qint64 NextCatalogId(Database &db, CatalogTable table, bool official) {
     const bool none = st.isNull(0);
     const qint64 largest = none ? 0 : st.integer(0);
     if (official)
-        return largest + 1;
+        return largest + 1 < FirstUserId ? largest + 1 : NoOfficialIdLeft;
     return std::max(none ? FirstUserId : largest + 1, FirstUserId);
 }
 

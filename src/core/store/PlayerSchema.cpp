@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "SchemaCreation.h"
 #include "SchemaText.h"
+#include "Transaction.h"
 
 namespace zorv::store::PlayerSchema {
 
@@ -99,6 +100,22 @@ const QStringList &creationStatements() {
 bool DoNewPlayerDataBase(const QString &file, DbError *error) {
     Database db;
     return createDatabaseFile(db, file, creationStatements(), error);
+}
+
+bool CreateSchema(Database &db, DbError *error) {
+    auto done = [&](const DbError &err) {
+        if (error)
+            *error = err;
+        return err.ok();
+    };
+    Transaction tx(db);
+    if (!tx.isActive())
+        return done(db.lastError());
+    if (runStatements(db, creationStatements()) != 0)
+        return done(db.lastError());
+    if (const int rc = tx.commit(); rc != 0)
+        return done({rc, db.lastError().message});
+    return done({});
 }
 
 } // namespace zorv::store::PlayerSchema

@@ -8,21 +8,25 @@
 #include "app/BugReport.h"
 #include "app/CatalogFiles.h"
 #include "app/ConversionStuff.h"
+#include "app/PathPreference.h"
 #include "app/StackCleaner.h"
 #include "collection/StatShowWindow.h"
 #include "devtools/BrowserWindow.h"
 #include "net/VersionCheckSocket.h"
 #include "net/VersionLookup.h"
 #include "store/CatalogSchema.h"
-#include "store/KelvoPictureStuff.h"
+#include "store/Integrity.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QSoundEffect>
+#include <QStandardPaths>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcApp, "zorv.app")
 
@@ -30,9 +34,27 @@ namespace zorv::gui {
 
 using namespace zorv::PrefKeys;
 
+namespace {
+
+// Two spellings of one file (relative, with "..", through a link) are one file.
+QString comparablePath(const QString &file) {
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
 AppPaths AppPaths::standard() {
-    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data")),
-            KelvoPrefHandler::defaultFile()};
+    const QString dataDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    // One running program per data folder (that is, per catalog).
+    const QByteArray key = QCryptographicHash::hash(QDir::cleanPath(dataDir).toUtf8(), QCryptographicHash::Sha1);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString socket =
+        runtime.isEmpty() ? QString()
+                          : QDir(runtime).filePath(
+                                QStringLiteral("zorvmanager-%1.socket").arg(QString::fromLatin1(key.toHex().left(16))));
+    return {dataDir, KelvoPrefHandler::defaultFile(), socket};
 }
 
 App::App(Interaction &interaction, AppPaths paths, QObject *parent)
@@ -68,6 +90,8 @@ bool App::Open(bool developerSwitch) {
         m_interaction.inform(nullptr, QStringLiteral("Error creating Figures database, Quitting."));
         return false;
     }
+    if (!CheckCatalog())
+        return false;
     m_startScreen = new StartScreen(*this);
     m_startScreen->show();
     m_startScreen->activateWindow();
@@ -89,9 +113,37 @@ void App::OpenPrefs() {
     SSocket = StartVersionLookup(mAutoCheck, m_interaction, this);
 }
 
+// A catalog with bad pages opens, and its lists would simply come up empty:
+// say so, and offer the backup when there is a sound one.
+bool App::CheckCatalog() {
+    const QStringList problems = store::QuickCheck(m_figures, 3);
+    if (problems.isEmpty())
+        return true;
+    qCWarning(lcApp) << "the catalog is damaged:" << problems;
+    const bool backup = CatalogFiles::hasSoundBackup(m_paths.dataDir);
+    MessageRequest r;
+    r.title = QStringLiteral("Figures database damaged");
+    r.message = QStringLiteral("The figures database is damaged.");
+    r.explanation =
+        (backup ? QStringLiteral("Parts of it cannot be read. You can restore it from its backup; changes made to "
+                                 "the figures database since the backup was made are lost.")
+                : QStringLiteral("Parts of it cannot be read, and there is no sound backup to restore it from.")) +
+        QStringLiteral("\n\n") + problems.join(QLatin1Char('\n'));
+    r.icon = MessageRequest::Icon::Critical;
+    if (backup) {
+        r.buttons = {QStringLiteral("Restore Backup"), QStringLiteral("Continue")};
+        r.defaultButton = 0;
+        r.cancelButton = 1;
+    }
+    if (m_interaction.message(nullptr, r) == 0 && backup)
+        return DoDBRestore();
+    return true;
+}
+
 void App::Close() {
-    if (!m_prefs)
+    if (!m_prefs || m_closed)
         return;
+    m_closed = true;
     m_prefs->SetValueForKey(PrintSettings, mPrintSettings);
     if (!m_prefs->Flush())
         qCWarning(lcApp) << "could not write the preferences to" << m_prefs->file();
@@ -128,7 +180,7 @@ void App::ShowGlobalInspector(qint64 figureId) {
 
 void App::StoreLastOpenedFile(const QString &file) {
     if (m_prefs)
-        m_prefs->SetValueForKey(LastOpenedDB, KelvoPictureStuff::StringToB64(QFileInfo(file).absoluteFilePath()));
+        m_prefs->SetValueForKey(LastOpenedDB, PathPreference::Encode(QFileInfo(file).absoluteFilePath()));
 }
 
 void App::registerPlayerWindow(QWidget *window, std::function<QString()> file, std::function<void()> rozEnabler) {
@@ -140,12 +192,23 @@ QList<App::PlayerWindowEntry> App::livePlayerWindows() const {
     return m_playerWindows;
 }
 
-bool App::isPlayerDatabaseOpen(const QString &file) const {
-    const QString wanted = QFileInfo(file).absoluteFilePath();
+QWidget *App::playerWindowFor(const QString &file) const {
+    const QString wanted = comparablePath(file);
     for (const PlayerWindowEntry &entry : livePlayerWindows())
-        if (entry.file && QFileInfo(entry.file()).absoluteFilePath() == wanted)
-            return true;
-    return false;
+        if (entry.file && comparablePath(entry.file()) == wanted)
+            return entry.window;
+    return nullptr;
+}
+
+bool App::isPlayerDatabaseOpen(const QString &file) const {
+    return playerWindowFor(file) != nullptr;
+}
+
+QString App::playerWindowFile(const QWidget *window) const {
+    for (const PlayerWindowEntry &entry : livePlayerWindows())
+        if (entry.window == window && entry.file)
+            return entry.file();
+    return {};
 }
 
 QWidget *App::openPlayerWindow(const QString &file) {
@@ -154,28 +217,59 @@ QWidget *App::openPlayerWindow(const QString &file) {
     return m_playerWindowFactory(*this, file);
 }
 
-void App::OpenDocument(const QString &file) {
+QWidget *App::OpenDocument(const QString &file) {
     // Without file type codes, a player database is known by its extension.
     if (QFileInfo(file).suffix().compare(QLatin1String("pdb"), Qt::CaseInsensitive) != 0)
-        return;
-    if (isPlayerDatabaseOpen(file)) {
+        return nullptr;
+    if (QWidget *open = playerWindowFor(file)) {
         m_interaction.beep();
-        return;
+        return open;
     }
-    if (openPlayerWindow(file))
-        StoreLastOpenedFile(file);
+    QWidget *window = openPlayerWindow(file);
+    if (window)
+        StoreLastOpenedFile(playerWindowFile(window));
+    return window;
+}
+
+bool App::agreementAccepted() const {
+    return m_prefs && !m_prefs->GetValueForKey(QString::fromLatin1(EULAShown)).isEmpty();
+}
+
+void App::OpenDocuments(const QStringList &files) {
+    m_heldDocuments += files;
+    // From the event loop, so that the start screen is up first.
+    QTimer::singleShot(0, this, &App::openHeldDocuments);
+}
+
+void App::ReleaseHeldDocuments() {
+    openHeldDocuments();
+}
+
+void App::openHeldDocuments() {
+    QWidget *front = m_startScreen;
+    if (agreementAccepted()) {
+        const QStringList files = std::exchange(m_heldDocuments, {});
+        for (const QString &file : files)
+            if (QWidget *window = OpenDocument(file))
+                front = window;
+    }
+    if (front) {
+        front->raise();
+        front->activateWindow();
+    }
 }
 
 bool App::CreateTheDatabase(const QString &file) {
     return store::CatalogSchema::CreateTheDatabase(file);
 }
 
-void App::DoDBRestore() {
-    if (!CatalogFiles::restoreFromBackup(m_figures, m_paths.dataDir)) {
-        m_interaction.inform(nullptr, QStringLiteral("Error opening Figures database, Quitting."),
-                             m_figures.lastError().message);
-        Quit();
-    }
+bool App::DoDBRestore() {
+    if (CatalogFiles::restoreFromBackup(m_figures, m_paths.dataDir))
+        return true;
+    m_interaction.inform(nullptr, QStringLiteral("Error opening Figures database, Quitting."),
+                         m_figures.lastError().message);
+    QuitAfterFailure();
+    return false;
 }
 
 void App::PageSetup(QWidget *parent) {
@@ -237,9 +331,27 @@ void App::installMenuBar(QMainWindow *window, MenuBarKind kind) {
     MenuBars::install(*this, window, kind);
 }
 
-void App::Quit() {
+bool App::Quit() {
+    // Not QCoreApplication::quit(): that asks every window to close, and the
+    // start screen, which stays for the whole run, refuses.
+    for (const PlayerWindowEntry &entry : livePlayerWindows())
+        if (entry.window && !entry.window->close())
+            return false;
+    endRun(0);
+    return true;
+}
+
+void App::QuitAfterFailure() {
+    for (const PlayerWindowEntry &entry : livePlayerWindows())
+        if (entry.window)
+            entry.window->close();
+    endRun(1);
+}
+
+void App::endRun(int status) {
+    Close();
     emit quitRequested();
-    QCoreApplication::quit();
+    QCoreApplication::exit(status);
 }
 
 } // namespace zorv::gui

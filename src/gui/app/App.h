@@ -32,6 +32,9 @@ class PrefsWindow;
 struct AppPaths {
     QString dataDir;
     QString prefsFile;
+    // The local socket through which later launches hand over their documents
+    // (one per data folder, in the user's runtime folder). Empty: none.
+    QString instanceSocket;
 
     static AppPaths standard();
 };
@@ -49,7 +52,8 @@ public:
     // The start-up sequence. developerSwitch is whether Alt was held at launch.
     // False when the program must quit (the catalog could not be opened or made).
     bool Open(bool developerSwitch);
-    // End of the run: stores the page setup and writes the preferences.
+    // End of the run: stores the page setup and writes the preferences. Runs
+    // once however many ways the run ends.
     void Close();
 
     store::Database &Figures() { return m_figures; }
@@ -102,11 +106,26 @@ public:
     bool isPlayerDatabaseOpen(const QString &file) const;
     // Opens a main window on file; nullptr when none could be opened.
     QWidget *openPlayerWindow(const QString &file);
-    // A document opened from the desktop (a path on the command line).
-    void OpenDocument(const QString &file);
+    // The file a main window really opened (it may have added ".pdb"); empty
+    // for a window that is not a registered main window.
+    QString playerWindowFile(const QWidget *window) const;
+    // The main window showing file, or nullptr.
+    QWidget *playerWindowFor(const QString &file) const;
+    // A document opened from the desktop: a player database opens in a new main
+    // window (an open one only beeps). Returns the window that shows it, if any.
+    QWidget *OpenDocument(const QString &file);
+    // Documents given at launch or handed over by a later launch. They wait
+    // until the end-user agreement has been accepted, then open one by one;
+    // the window of the last one (or the start screen) is raised.
+    void OpenDocuments(const QStringList &files);
+    // The agreement was accepted: documents held until now open.
+    void ReleaseHeldDocuments();
+    bool agreementAccepted() const;
 
     bool CreateTheDatabase(const QString &file);
-    void DoDBRestore();
+    // Replaces the catalog by its backup. False (after the message, with the
+    // program ending) when the result cannot be opened.
+    bool DoDBRestore();
     void PageSetup(QWidget *parent);
     void ShowPreferences();
     // Debug menu: the database browser on the catalog connection.
@@ -127,8 +146,16 @@ public:
     enum class MenuBarKind { MenuBar1, MenuBar2 };
     void installMenuBar(QMainWindow *window, MenuBarKind kind = MenuBarKind::MenuBar1);
 
-    // Quits the program the normal way.
-    void Quit();
+    // Quits the program the normal way: every main window is closed by its own
+    // rule (one that refuses, with a builder open, cancels the quit), then
+    // Close() writes the preferences and the event loop ends with status 0.
+    // False when the quit was cancelled.
+    bool Quit();
+    // Ends the program after a failure it cannot go on from (the catalog lost
+    // by a restore, an upgrade backup that could not be made): the windows
+    // close as far as they will, Close() runs, and the event loop ends with
+    // status 1 even if a window refused.
+    void QuitAfterFailure();
 
 signals:
     void FlipPlayed();
@@ -142,6 +169,10 @@ private:
     };
 
     void OpenPrefs();
+    // False when the user chose the restore and it failed: the run ends.
+    bool CheckCatalog();
+    void endRun(int status);
+    void openHeldDocuments();
     QList<PlayerWindowEntry> livePlayerWindows() const;
 
     Interaction &m_interaction;
@@ -160,6 +191,8 @@ private:
     QPointer<net::VersionCheckSocket> SSocket; // the running version check, if any
     PlayerWindowFactory m_playerWindowFactory;
     mutable QList<PlayerWindowEntry> m_playerWindows;
+    QStringList m_heldDocuments;
+    bool m_closed = false;
 };
 
 } // namespace zorv::gui

@@ -2,19 +2,21 @@
 
 #include "App.h"
 #include "ZorvApplication.h"
+#include "app/DocumentChannel.h"
 #include "app/Version.h"
+#include "catalog/FigureWindow.h"
 #include "collection/PlayerDBWindow.h"
 #include "turns/GameTurnWindow.h"
 #include "widgets/WidgetAccessibility.h"
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QTimer>
 
 namespace zorv::gui::ProgramSetup {
 
 void wireWindows(App &app) {
     app.windowOpeners.turnTracker = [] { GameTurnWindow::showShared()->DoSetup(); };
+    app.windowOpeners.catalogEditor = [&app] { FigureWindow::showShared(app); };
     app.setPlayerWindowFactory(
         [](App &a, const QString &file) -> QWidget * { return PlayerDBWindow::OpenWindow(a, file); });
 }
@@ -25,16 +27,19 @@ int run(ZorvApplication &qapp, App &app) {
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvmanager"));
     // The developer switch: Alt held down while the program starts.
     const bool developer = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    // Documents opened from the desktop arrive as paths on the command line.
+    const QStringList documents = qapp.arguments().mid(1);
+    // A program already running on this data folder takes them; this launch ends.
+    DocumentChannel channel(app.paths().instanceSocket);
+    if (channel.Claim(documents) == DocumentChannel::Role::HandedOver)
+        return 0;
+    QObject::connect(&channel, &DocumentChannel::documentsArrived, &app, &App::OpenDocuments);
     InstallWidgetAccessibility();
     wireWindows(app);
     if (!app.Open(developer))
         return 1;
-    // Documents opened from the desktop arrive as paths on the command line.
-    const QStringList documents = qapp.arguments().mid(1);
-    QTimer::singleShot(0, &app, [&app, documents] {
-        for (const QString &file : documents)
-            app.OpenDocument(file);
-    });
+    app.OpenDocuments(documents);
+    // Other ways the session may end (the desktop logging out) still write the preferences.
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, &App::Close);
     return qapp.exec();
 }

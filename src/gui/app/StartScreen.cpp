@@ -6,9 +6,9 @@
 #include "Interaction.h"
 #include "StartScreenTexts.h"
 #include "UrlStat.h"
+#include "app/PathPreference.h"
 #include "app/Version.h"
 #include "net/WebSite.h"
-#include "store/KelvoPictureStuff.h"
 #include "store/PlayerSchema.h"
 #include "widgets/MilTab.h"
 
@@ -349,14 +349,19 @@ void StartScreen::NewPlayerButton_Action() {
                                                       QDir(documents).filePath(QStringLiteral("untitled")));
     if (file.isEmpty())
         return;
+    // Replacing a file that a main window has open would delete it under that
+    // window: refused before anything is touched, as opening it again is.
+    if (m_app.isPlayerDatabaseOpen(file)) {
+        m_app.interaction().beep();
+        return;
+    }
     if (!DoNewPlayerDataBase(file)) {
         m_app.interaction().beep();
         return;
     }
-    m_app.openPlayerWindow(file);
-    // The main window gives the file its ".pdb"; remember the name it ends up with.
-    const QString withExtension = file.endsWith(QLatin1String(".pdb")) ? file : file + QStringLiteral(".pdb");
-    m_app.StoreLastOpenedFile(QFileInfo::exists(withExtension) ? withExtension : file);
+    // The main window gives the file its ".pdb" when it can; remember the file it opened.
+    if (QWidget *window = m_app.openPlayerWindow(file))
+        m_app.StoreLastOpenedFile(m_app.playerWindowFile(window));
 }
 
 void StartScreen::SelectPlayerDatabase() {
@@ -368,8 +373,8 @@ void StartScreen::SelectPlayerDatabase() {
         m_app.interaction().beep();
         return;
     }
-    m_app.openPlayerWindow(file);
-    m_app.StoreLastOpenedFile(file);
+    if (QWidget *window = m_app.openPlayerWindow(file))
+        m_app.StoreLastOpenedFile(m_app.playerWindowFile(window));
 }
 
 void StartScreen::EditFiguresButton_Action() {
@@ -392,13 +397,14 @@ void StartScreen::Eulabutton_Action() {
     m_app.Prefs().SetValueForKey(QString::fromLatin1(PrefKeys::EULAShown), QStringLiteral("1"));
     m_app.Prefs().Flush(); // the acceptance survives even an abnormal end
     m_autoOpenTimer->start();
+    m_app.ReleaseHeldDocuments();
 }
 
 void StartScreen::AutoOpenTimer_Action() {
     if (!m_app.mAutoOpen)
         return;
     const QString file =
-        KelvoPictureStuff::B64ToString(m_app.Prefs().GetValueForKey(QString::fromLatin1(PrefKeys::LastOpenedDB)));
+        PathPreference::Decode(m_app.Prefs().GetValueForKey(QString::fromLatin1(PrefKeys::LastOpenedDB)));
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     if (m_app.isPlayerDatabaseOpen(file))

@@ -14,6 +14,7 @@
 #include "collection/PlayerFile.h"
 #include "collection/PlayerInfo.h"
 #include "devtools/BrowserWindow.h"
+#include "store/PlayerSchema.h"
 #include "widgets/MilTab.h"
 
 #include <QAction>
@@ -34,13 +35,15 @@ PlayerDBWindow *PlayerDBWindow::OpenWindow(App &app, const QString &file) {
     auto *window = new PlayerDBWindow(app, file);
     if (!window->connectDatabase()) {
         delete window;
-        app.interaction().beep();
         return nullptr;
     }
     window->buildWindow();
     window->show();
-    if (!window->finishOpening()) {
+    const Opening opening = window->finishOpening();
+    if (opening != Opening::Open) {
         window->close(); // deletes it
+        if (opening == Opening::QuitProgram)
+            app.QuitAfterFailure();
         return nullptr;
     }
     return window;
@@ -62,7 +65,28 @@ bool PlayerDBWindow::connectDatabase() {
     const QString named = collection::PlayerFile::EnsurePdbName(mFile);
     if (!named.isEmpty())
         mFile = named;
-    return mDB.open(mFile);
+    if (!mDB.open(mFile)) {
+        mApp.interaction().beep();
+        return false;
+    }
+    using collection::PlayerFile::Contents;
+    switch (collection::PlayerFile::Inspect(mDB)) {
+    case Contents::PlayerDatabase: return true;
+    case Contents::Empty: {
+        // A file of no bytes chosen as a player database becomes a new one here,
+        // before the player sheet would try to store into tables it lacks.
+        store::DbError error;
+        if (store::PlayerSchema::CreateSchema(mDB, &error))
+            return true;
+        mApp.interaction().reportFailure(nullptr, QStringLiteral("The player database could not be created."), error);
+        return false;
+    }
+    case Contents::Foreign:
+        mApp.interaction().inform(nullptr, QStringLiteral("This file is not a player database."), mFile);
+        return false;
+    case Contents::Unreadable: mApp.interaction().beep(); return false;
+    }
+    return false;
 }
 
 void PlayerDBWindow::buildWindow() {
@@ -122,17 +146,22 @@ void PlayerDBWindow::wireMenus() {
     }
 }
 
-bool PlayerDBWindow::finishOpening() {
+PlayerDBWindow::Opening PlayerDBWindow::finishOpening() {
     mApp.PlayFlip();
     ROZEnabler();
     setWindowTitle(QFileInfo(mFile).fileName());
     if (collection::PlayerInfoStore::IsFirstRun(mDB)) {
         FirstRunTImer->start();
     } else {
-        switch (CheckAndPerformDBUpdates(mDB, mApp.Figures(), mApp.interaction(), this)) {
+        // The upgrade works on the file from its own thread: the window stays
+        // open until it has finished.
+        mUpgrading = true;
+        const UpdateOutcome outcome = CheckAndPerformDBUpdates(mDB, mApp.Figures(), mApp.interaction(), this);
+        mUpgrading = false;
+        switch (outcome) {
         case UpdateOutcome::Continue: break;
-        case UpdateOutcome::CloseWindow: return false;
-        case UpdateOutcome::QuitProgram: mApp.Quit(); return false;
+        case UpdateOutcome::CloseWindow: return Opening::Failed;
+        case UpdateOutcome::QuitProgram: return Opening::QuitProgram;
         }
     }
     ReloadTroopsList(0);
@@ -142,11 +171,11 @@ bool PlayerDBWindow::finishOpening() {
     mDB.close();
     if (!mDB.open(mFile)) {
         mApp.interaction().beep();
-        return false;
+        return Opening::Failed;
     }
     mRoster->RepopSetPopup();
     setFocus();
-    return true;
+    return Opening::Open;
 }
 
 void PlayerDBWindow::FirstRunTImer_Action() {
@@ -176,8 +205,9 @@ bool PlayerDBWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void PlayerDBWindow::closeEvent(QCloseEvent *event) {
-    // Windows opened from here work on this connection: stay open until they close.
-    if (mBOCounter.held() > 0) {
+    // Windows opened from here work on this connection, and an upgrade works on
+    // the file: stay open until they are done.
+    if (mBOCounter.held() > 0 || mUpgrading) {
         mApp.interaction().beep();
         event->ignore();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChildWindows.h"
 #include "app/WindowLease.h"
 #include "cards/InspectorRegistry.h"
 #include "store/Database.h"
@@ -29,10 +30,12 @@ class PlayerDBWindow : public QMainWindow {
 public:
     enum Page { CollectionPage, BattleSetsPage, FormationsPage, ScenariosPage, TradingPage, UnitInfoPageIndex };
 
-    // Gives the file its ".pdb" name, connects, and (when connected) shows the
-    // window and runs the rest of the opening: flip sound, ROZ controls, title,
-    // first-run sheet or upgrade check, lists, set pop-up. Returns nullptr (with
-    // the beep when the file could not be connected) when no window remains.
+    // Gives the file its ".pdb" name, connects (an empty file becomes a new
+    // player database), and when connected shows the window and runs the rest of
+    // the opening: flip sound, ROZ controls, title, first-run sheet or upgrade
+    // check, lists, set pop-up. Returns nullptr when no window remains: the file
+    // could not be connected (a beep), is not a player database (a message), or
+    // its upgrade was refused or failed; a failed upgrade backup ends the program.
     static PlayerDBWindow *OpenWindow(App &app, const QString &file);
 
     ~PlayerDBWindow() override;
@@ -45,6 +48,8 @@ public:
     // life; while one is held the window refuses to close.
     WindowLease OpenedBattleManager() { return mBOCounter.take(); }
     int openBuilders() const { return mBOCounter.held(); }
+    // The builders and editors opened from here; they go with this window.
+    ChildWindows &childWindows() { return mChildWindows; }
 
     void ReloadTroopsList(qint64 unitToSelect = 0);
     void ReselectSelectedUnit();
@@ -70,9 +75,12 @@ protected:
 
 private:
     PlayerDBWindow(App &app, const QString &file);
+    // Connects (an empty file gets the player schema first); false, with a beep
+    // or a message, when the file cannot be a player database here.
     bool connectDatabase();
-    // The opening steps after the connection; false when the window must close.
-    bool finishOpening();
+    // The opening steps after the connection.
+    enum class Opening { Open, Failed, QuitProgram };
+    Opening finishOpening();
     void buildWindow();
     void wireMenus();
     void tabasco_TabSelected(int index);
@@ -82,6 +90,8 @@ private:
     QString mFile;
     store::Database mDB;
     LeaseCounter mBOCounter;
+    bool mUpgrading = false;
+    ChildWindows mChildWindows; // after mDB: they are deleted before the connection closes
     cards::InspectorRegistry mInspectors;
 
     MilTab *tabasco = nullptr;

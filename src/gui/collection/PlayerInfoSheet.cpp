@@ -47,17 +47,24 @@ PlayerInfoSheet::PlayerInfoSheet(store::Database &db, Interaction &interaction, 
     mCountry = field("CountryEdit", P::CountryMaxLength, this);
     mMail = field("MailEdit", P::MailMaxLength, this);
 
+    // Each field is named by its label for screen readers.
     auto *grid = new QGridLayout;
-    grid->addWidget(label("StaticText1", QStringLiteral("Name:"), this), 0, 0);
-    grid->addWidget(mName, 0, 1, 1, 3);
-    grid->addWidget(label("StaticText7", QStringLiteral("Nick:"), this), 1, 0);
-    grid->addWidget(mNick, 1, 1, 1, 3);
-    grid->addWidget(label("StaticText2", QStringLiteral("Age:"), this), 2, 0);
-    grid->addWidget(mAge, 2, 1);
-    grid->addWidget(label("StaticText4", QStringLiteral("Country:"), this), 2, 2);
-    grid->addWidget(mCountry, 2, 3);
-    grid->addWidget(label("StaticText3", QStringLiteral("E-mail:"), this), 3, 0);
-    grid->addWidget(mMail, 3, 1, 1, 3);
+    const struct {
+        const char *name;
+        const char *text;
+        QLineEdit *field;
+        int row, column, span;
+    } rows[] = {
+        {"StaticText1", "Name:", mName, 0, 0, 3},   {"StaticText7", "Nick:", mNick, 1, 0, 3},
+        {"StaticText2", "Age:", mAge, 2, 0, 1},     {"StaticText4", "Country:", mCountry, 2, 2, 1},
+        {"StaticText3", "E-mail:", mMail, 3, 0, 3},
+    };
+    for (const auto &r : rows) {
+        QLabel *l = label(r.name, QString::fromLatin1(r.text), this);
+        l->setBuddy(r.field);
+        grid->addWidget(l, r.row, r.column);
+        grid->addWidget(r.field, r.row, r.column + 1, 1, r.span);
+    }
     mAge->setMaximumWidth(mAge->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
 
     auto *note = label("StaticText6",

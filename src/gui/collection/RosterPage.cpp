@@ -14,6 +14,7 @@
 #include "export/CollectionExports.h"
 #include "widgets/FigureList.h"
 #include "widgets/HoDragRect.h"
+#include "widgets/ListColumns.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,12 +50,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &text) {
     return l;
 }
 
-QFont listFont() {
-    QFont f(QStringLiteral("Courier"), 11);
-    f.setStyleHint(QFont::TypeWriter);
-    return f;
-}
-
 // Page layout: the splitter's distance from the controls it moves.
 constexpr int Margin = 6;
 constexpr int ButtonColumnWidth = 150;
@@ -82,7 +77,9 @@ void RosterPage::buildControls() {
     RoosterList->setSelectionBehavior(QAbstractItemView::SelectRows);
     RoosterList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     RoosterList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RoosterList->setFont(listFont());
+    RoosterList->setFont(ListColumns::courier(11));
+    RoosterList->setItemDelegateForColumn(RosterModel::SetInformation,
+                                          new ListColumns::ElideMiddleDelegate(RoosterList));
     RoosterList->setIconSize(QSize(16, 16));
     RoosterList->setStyleSheet(QStringLiteral("QTreeView::item { height: 18px; }"));
     RoosterList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -90,10 +87,7 @@ void RosterPage::buildControls() {
     QHeaderView *header = RoosterList->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(RosterModel::UnitName, QHeaderView::Stretch);
-    const int widths[] = {70, 0, 150, 50, 50, 50, 50};
-    for (int c = 0; c < RosterModel::ColumnCount; ++c)
-        if (widths[c] > 0)
-            header->resizeSection(c, widths[c]);
+    fitRosterColumns();
     RoosterList->setSortingEnabled(true);
     RoosterList->sortByColumn(RosterModel::Country, Qt::AscendingOrder);
     connect(RoosterList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -112,8 +106,8 @@ void RosterPage::buildControls() {
     FigList = new FigureList(this);
     FigList->setObjectName(QStringLiteral("FigList"));
     FigList->setAccessibleName(QStringLiteral("Available figures not in collection"));
-    FigList->setToolTip(QStringLiteral("Available figures not in collection"));
-    FigList->setFont(listFont());
+    FigList->setHeading(QStringLiteral("Available figures not in collection"));
+    FigList->setFont(ListColumns::courier(11));
     FigList->setRowHeight(48);
     FigList->setCatalog(&mWindow.app().Figures());
     FigList->setLogoCache(&mWindow.app().LogoCache());
@@ -321,9 +315,21 @@ void RosterPage::ReloadTroopsList(qint64 unitToSelect) {
                                                                       QItemSelectionModel::Rows);
         }
     }
+    fitRosterColumns();
     RoosterList->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     RoosterList_Change();
+}
+
+void RosterPage::fitRosterColumns() {
+    // The designed widths, wider where a heading or a value would be cut; set
+    // names may be long and are cut in the middle, keeping the n/m after them.
+    ListColumns::fit(RoosterList, {{RosterModel::Country, 70},
+                                   {RosterModel::SetInformation, 150, false},
+                                   {RosterModel::Cost, 50},
+                                   {RosterModel::Year, 50},
+                                   {RosterModel::Count, 50},
+                                   {RosterModel::Rank, 50}});
 }
 
 void RosterPage::ReselectSelectedUnit() {
@@ -618,11 +624,21 @@ bool RosterPage::eventFilter(QObject *watched, QEvent *event) {
         if (watched == SeekCard && enter)
             SeekCard_Return(); // the key goes on to the field as well
     }
-    // Removing one figure by a double click made with the contextual button.
-    if (watched == RoosterList->viewport() && event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && selectedRowCount() == 1) {
-        removeOneWithGuard();
-        return true;
+    // Removing one figure by a double click made with the contextual gesture:
+    // Control held with the left button (the right button's press already opens
+    // the unit menu). The first click of it toggled the row's selection, so the
+    // row under the pointer is made the one selected row.
+    if (watched == RoosterList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool contextual = mouse->button() == Qt::RightButton ||
+                                (mouse->button() == Qt::LeftButton && mouse->modifiers() & Qt::ControlModifier);
+        const QModelIndex index = RoosterList->indexAt(mouse->position().toPoint());
+        if (contextual && index.isValid()) {
+            RoosterList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
+            removeOneWithGuard();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

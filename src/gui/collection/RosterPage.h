@@ -68,6 +68,7 @@ protected:
 private:
     void buildControls();
     void layoutPage();
+    void fitRosterColumns();
     void RoosterList_Change();
     void FigList_Change();
     void AddButton_Action();

@@ -5,6 +5,8 @@
 #include "app/Interaction.h"
 #include "collection/ScenarioListModel.h"
 #include "collection/SetLists.h"
+#include "scenarios/ScenarioEditorWindow.h"
+#include "widgets/ListColumns.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -41,9 +43,7 @@ ScenarioListPage::ScenarioListPage(PlayerDBWindow &window)
     QHeaderView *header = ScenarioList->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ScenarioListModel::ScenarioName, QHeaderView::Stretch);
-    header->resizeSection(ScenarioListModel::Year, 60);
-    header->resizeSection(ScenarioListModel::Date, 150);
-    header->resizeSection(ScenarioListModel::CreatedBy, 150);
+    fitColumns();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
@@ -76,9 +76,11 @@ ScenarioListPage::ScenarioListPage(PlayerDBWindow &window)
     connect(ScenarioList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ScenarioListPage::selectionChanged);
     connect(DeleteScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::DeleteSelected);
-    // The editor, printout, exchange files and generator are not part of the
-    // program yet; their buttons stay disabled.
-    CreateScenarioButton->setEnabled(false);
+    connect(CreateScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::OpenNewScenarioEditor);
+    connect(EditScenarioButton, &QPushButton::clicked, this, &ScenarioListPage::EditScenario);
+    connect(ScenarioList, &QTreeView::doubleClicked, this, &ScenarioListPage::EditScenario);
+    // The printout, exchange files and generator are not part of the program
+    // yet; their buttons stay disabled.
     ImportScenarioButton->setEnabled(false);
     selectionChanged();
 }
@@ -87,8 +89,16 @@ void ScenarioListPage::ReloadScenarioList() {
     ScenarioList->setUpdatesEnabled(false);
     mModel->load(mWindow.GetDatabase());
     ScenarioList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    fitColumns();
     ScenarioList->setUpdatesEnabled(true);
     selectionChanged();
+}
+
+void ScenarioListPage::fitColumns() {
+    // The system's long date may be longer than the designed 150 pixels.
+    ListColumns::fit(
+        ScenarioList,
+        {{ScenarioListModel::Year, 60}, {ScenarioListModel::Date, 150}, {ScenarioListModel::CreatedBy, 150, false}});
 }
 
 qint64 ScenarioListPage::selectedScenario() const {
@@ -97,9 +107,25 @@ qint64 ScenarioListPage::selectedScenario() const {
 }
 
 void ScenarioListPage::selectionChanged() {
-    DeleteScenarioButton->setEnabled(ScenarioList->selectionModel()->hasSelection());
-    for (QPushButton *b : {EditScenarioButton, PrintScenarioButton, ExportScenarioButton, ScenarioBattleSetButton})
+    const bool selected = ScenarioList->selectionModel()->hasSelection();
+    DeleteScenarioButton->setEnabled(selected);
+    EditScenarioButton->setEnabled(selected);
+    for (QPushButton *b : {PrintScenarioButton, ExportScenarioButton, ScenarioBattleSetButton})
         b->setEnabled(false);
+}
+
+void ScenarioListPage::OpenNewScenarioEditor() {
+    auto *editor = mWindow.childWindows().add(new ScenarioEditorWindow(mWindow));
+    editor->show();
+}
+
+void ScenarioListPage::EditScenario() {
+    const qint64 id = selectedScenario();
+    if (id == 0)
+        return;
+    auto *editor = mWindow.childWindows().add(new ScenarioEditorWindow(mWindow));
+    if (editor->LoadScenario(id))
+        editor->show();
 }
 
 void ScenarioListPage::DeleteSelected() {

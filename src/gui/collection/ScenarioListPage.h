@@ -24,11 +24,15 @@ public:
     void ReloadScenarioList();
     // DoDeleteScenario on the selected scenario, after asking.
     void DeleteSelected();
+    // The scenario editor, empty or on the selected scenario.
+    void OpenNewScenarioEditor();
+    void EditScenario();
 
     QTreeView *list() const { return ScenarioList; }
 
 private:
     void selectionChanged();
+    void fitColumns();
     qint64 selectedScenario() const;
 
     PlayerDBWindow &mWindow;

@@ -10,6 +10,7 @@
 #include "common/MacRoman.h"
 #include "export/CollectionExports.h"
 #include "widgets/FigureList.h"
+#include "widgets/ListColumns.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,12 +31,12 @@ TradingPostPage::TradingPostPage(PlayerDBWindow &window)
     : QWidget(&window), mWindow(window), mTrades(new TradeListModel(this)) {
     setObjectName(QStringLiteral("TradingPostPage"));
     mTrades->setLogoProvider(collection::smallLogoProvider(window.app().LogoCache()));
-    QFont courier(QStringLiteral("Courier"), 11);
-    courier.setStyleHint(QFont::TypeWriter);
+    const QFont courier = ListColumns::courier(11);
 
     MyFigureList = new FigureList(this);
     MyFigureList->setObjectName(QStringLiteral("MyFigureList"));
     MyFigureList->setAccessibleName(QStringLiteral("Available Figures"));
+    MyFigureList->setHeading(QStringLiteral("Available Figures"));
     MyFigureList->setFont(courier);
     MyFigureList->setRowHeight(48);
     MyFigureList->setCatalog(&window.app().Figures());
@@ -62,8 +63,7 @@ TradingPostPage::TradingPostPage(PlayerDBWindow &window)
     TradeList->header()->setSortIndicator(-1, Qt::AscendingOrder);
     TradeList->header()->setStretchLastSection(false);
     TradeList->header()->setSectionResizeMode(TradeListModel::Name, QHeaderView::Stretch);
-    TradeList->header()->resizeSection(TradeListModel::IHave, 60);
-    TradeList->header()->resizeSection(TradeListModel::Count, 60);
+    ListColumns::fit(TradeList, {{TradeListModel::IHave, 60, false}, {TradeListModel::Count, 60}});
     TradeList->viewport()->setAcceptDrops(true);
     TradeList->viewport()->installEventFilter(this);
     connect(TradeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -124,6 +124,7 @@ void TradingPostPage::ReloadMyTradingList() {
     TradeList->setUpdatesEnabled(false);
     mTrades->load(mWindow.GetDatabase(), mWindow.app().Figures());
     TradeList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    ListColumns::fit(TradeList, {{TradeListModel::IHave, 60, false}, {TradeListModel::Count, 60}});
     TradeList->setUpdatesEnabled(true);
     selectionChanged();
 }
@@ -201,14 +202,20 @@ bool TradingPostPage::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     case QEvent::MouseButtonDblClick: {
-        // Removing by a double click made with the contextual button or Control.
+        // Removing by a double click made with the contextual gesture: the right
+        // button, or Control held with the left one. Control's first click
+        // toggled the row's selection off, so the row under the pointer is
+        // selected again before it goes.
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if ((mouse->button() == Qt::RightButton || mouse->modifiers().testFlag(Qt::ControlModifier)) &&
-            selectedRow() >= 0) {
-            RemoveSelectedItem();
-            return true;
-        }
-        return false;
+        const bool contextual = mouse->button() == Qt::RightButton ||
+                                (mouse->button() == Qt::LeftButton && mouse->modifiers() & Qt::ControlModifier);
+        const QModelIndex index = TradeList->indexAt(mouse->position().toPoint());
+        if (!contextual || !index.isValid())
+            return false;
+        TradeList->selectionModel()->setCurrentIndex(index,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        RemoveSelectedItem();
+        return true;
     }
     default: return false;
     }

@@ -2,6 +2,7 @@
 
 #include "app/Interaction.h"
 #include "app/Version.h"
+#include "common/BackgroundJob.h"
 #include "store/Database.h"
 #include "store/upgrade/PlayerDBUpgrade.h"
 
@@ -16,20 +17,21 @@ namespace zorv::gui {
 
 using store::PlayerDBUpgrade;
 
-UpdateDBSheet::UpdateDBSheet(store::Database &db, store::Database &catalog, const QString &oldVersion,
-                             const QString &newVersion, int entry, Interaction &interaction, QWidget *parent)
-    : QDialog(parent), mDB(db), mInteraction(interaction),
-      mUpgrade(std::make_unique<PlayerDBUpgrade>(db, catalog, entry)) {
+UpdateDBSheet::UpdateDBSheet(store::Database &db, store::Database &catalog,
+                             const store::PlayerDBUpgrade::VersionCheck &check, const QString &newVersion,
+                             Interaction &interaction, QWidget *parent)
+    : QDialog(parent), mPlayerFile(db.path()), mCatalogFile(catalog.path()), mCheck(check), mInteraction(interaction) {
     setObjectName(QStringLiteral("UpdateDBSheet"));
     setWindowTitle(QStringLiteral("Updating Database"));
     mInfo = new QLabel(QStringLiteral("Updating the database from version '#1' to version '#2'.")
-                           .replace(QLatin1String("#1"), oldVersion)
+                           .replace(QLatin1String("#1"), check.storedVersion)
                            .replace(QLatin1String("#2"), newVersion),
                        this);
     mInfo->setObjectName(QStringLiteral("Info"));
     mInfo->setWordWrap(true);
     mBar = new QProgressBar(this);
     mBar->setObjectName(QStringLiteral("PBar"));
+    mBar->setAccessibleName(QStringLiteral("Upgrade progress"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(mInfo);
     layout->addWidget(mBar);
@@ -49,17 +51,21 @@ UpdateDBSheet::UpdateDBSheet(store::Database &db, store::Database &catalog, cons
         accept();
     });
 
-    mBackupMade = DoDBBackup(oldVersion);
+    mStepCount = int(store::DBUpdateModules::stepsForEntry(check.entry).size()) - check.stepsDone;
+    mBackupMade = DoDBBackup(check.storedVersion);
     if (mBackupMade) {
-        mBar->setMaximum(mUpgrade->stepCount());
+        mBar->setMaximum(qMax(0, mStepCount));
         mBar->setValue(0);
     }
 }
 
-UpdateDBSheet::~UpdateDBSheet() = default;
+UpdateDBSheet::~UpdateDBSheet() {
+    // The work writes mResult: it ends (at a step boundary) before the members go.
+    delete mJob;
+}
 
-int UpdateDBSheet::stepCount() const {
-    return mUpgrade->stepCount();
+bool UpdateDBSheet::isRunning() const {
+    return mJob && mJob->isRunning();
 }
 
 void UpdateDBSheet::setDelays(int startMs, int closeMs) {
@@ -68,7 +74,7 @@ void UpdateDBSheet::setDelays(int startMs, int closeMs) {
 }
 
 bool UpdateDBSheet::DoDBBackup(const QString &oldVersion) {
-    return PlayerDBUpgrade::DoDBBackup(mDB.path(), oldVersion);
+    return PlayerDBUpgrade::DoDBBackup(mPlayerFile, oldVersion);
 }
 
 void UpdateDBSheet::showEvent(QShowEvent *event) {
@@ -93,31 +99,27 @@ void UpdateDBSheet::showEvent(QShowEvent *event) {
 }
 
 void UpdateDBSheet::DoFixes() {
-    runNextStep();
+    mJob = new BackgroundJob(this);
+    connect(mJob, &BackgroundJob::progress, this, [this](qint64 stepsBegun, qint64) { PBStep(int(stepsBegun)); });
+    connect(mJob, &BackgroundJob::finished, this, &UpdateDBSheet::workerFinished);
+    const QString playerFile = mPlayerFile, catalogFile = mCatalogFile;
+    const store::PlayerDBUpgrade::VersionCheck check = mCheck;
+    mJob->start([this, playerFile, catalogFile, check](JobControl &control) {
+        mResult = store::RunUpgrade(playerFile, catalogFile, check, control);
+    });
 }
 
-void UpdateDBSheet::PBStep() {
-    mBar->setValue(mBar->value() + 1);
-    mBar->repaint();
-    repaint();
+void UpdateDBSheet::PBStep(int stepsBegun) {
+    mBar->setValue(stepsBegun);
 }
 
-void UpdateDBSheet::runNextStep() {
-    if (mUpgrade->atEnd()) {
-        if (!PlayerDBUpgrade::StampVersion(mDB)) {
-            fail(QStringLiteral("The database could not be updated."), mDB.lastError().message);
-            return;
-        }
-        mCloseTimer->start();
+void UpdateDBSheet::workerFinished() {
+    if (!mResult.error.ok()) {
+        fail(QStringLiteral("The database could not be updated."), mResult.error.message);
         return;
     }
-    PBStep();
-    if (!mUpgrade->runNextStep()) {
-        fail(QStringLiteral("The database could not be updated."), mUpgrade->lastError().message);
-        return;
-    }
-    // One step per turn of the event loop keeps the sheet drawn between steps.
-    QTimer::singleShot(0, this, &UpdateDBSheet::runNextStep);
+    mBar->setValue(mBar->maximum());
+    mCloseTimer->start();
 }
 
 void UpdateDBSheet::fail(const QString &message, const QString &explanation) {
@@ -167,7 +169,7 @@ UpdateOutcome CheckAndPerformDBUpdates(store::Database &db, store::Database &cat
     case PlayerDBUpgrade::Check::Unreadable: interaction.beep(); return UpdateOutcome::CloseWindow;
     case PlayerDBUpgrade::Check::NeedsUpgrade: break;
     }
-    UpdateDBSheet sheet(db, catalog, check.storedVersion, Version::shortVersion(), check.entry, interaction, window);
+    UpdateDBSheet sheet(db, catalog, check, Version::shortVersion(), interaction, window);
     sheet.setWindowModality(Qt::WindowModal);
     bool quit = false;
     QObject::connect(&sheet, &UpdateDBSheet::quitRequested, &sheet, [&quit] { quit = true; });

@@ -1,16 +1,20 @@
 #pragma once
 
-#include <QDialog>
+#include "store/DbError.h"
+#include "store/upgrade/PlayerDBUpgrade.h"
 
-#include <memory>
+#include <QDialog>
 
 class QLabel;
 class QProgressBar;
 class QTimer;
 
+namespace zorv {
+class BackgroundJob;
+}
+
 namespace zorv::store {
 class Database;
-class PlayerDBUpgrade;
 } // namespace zorv::store
 
 namespace zorv::gui {
@@ -18,21 +22,25 @@ namespace zorv::gui {
 class Interaction;
 
 // The progress sheet of a player database upgrade. The constructor backs the
-// file up; a second after the sheet is shown (StartTimer) the steps run one per
-// turn of the event loop, each announced on the progress bar before it starts;
-// then the version is stamped and the sheet closes a second later (CloseTimer).
+// file up; a second after the sheet is shown (StartTimer) the steps run on a
+// BackgroundJob with its own connections to the player database and the
+// catalog, each announced on the progress bar as it begins, so the sheet stays
+// drawn and the bar moves however large the database is. Each step stamps its
+// progress in its own transaction (PlayerDBUpgrade); the last one stamps the
+// program's version. The sheet closes a second after the last step (CloseTimer).
 // Accepted: upgraded and stamped. Rejected: the backup or a step failed; the
-// database then keeps its old stamp (and every finished step).
+// database then keeps every finished step and resumes after it next time.
 class UpdateDBSheet : public QDialog {
     Q_OBJECT
 public:
-    UpdateDBSheet(store::Database &db, store::Database &catalog, const QString &oldVersion, const QString &newVersion,
-                  int entry, Interaction &interaction, QWidget *parent = nullptr);
+    UpdateDBSheet(store::Database &db, store::Database &catalog, const store::PlayerDBUpgrade::VersionCheck &check,
+                  const QString &newVersion, Interaction &interaction, QWidget *parent = nullptr);
     ~UpdateDBSheet() override;
 
     bool DoDBBackup(const QString &oldVersion);
     bool backupMade() const { return mBackupMade; }
-    int stepCount() const;
+    int stepCount() const { return mStepCount; }
+    bool isRunning() const;
 
     // The delays of StartTimer and CloseTimer (1000 ms each); tests shorten them.
     void setDelays(int startMs, int closeMs);
@@ -49,16 +57,19 @@ protected:
 
 private:
     void DoFixes();
-    void PBStep();
-    void runNextStep();
+    void PBStep(int stepsBegun);
+    void workerFinished();
     void fail(const QString &message, const QString &explanation);
 
-    store::Database &mDB;
+    QString mPlayerFile, mCatalogFile;
+    store::PlayerDBUpgrade::VersionCheck mCheck;
     Interaction &mInteraction;
-    std::unique_ptr<store::PlayerDBUpgrade> mUpgrade;
+    int mStepCount = 0;
     QLabel *mInfo;
     QProgressBar *mBar;
     QTimer *mStartTimer, *mCloseTimer;
+    BackgroundJob *mJob = nullptr;
+    store::UpgradeRunResult mResult; // written by the worker, read after it finished
     bool mBackupMade = false;
     bool mStarted = false;
     bool mClosing = false;

@@ -1,9 +1,11 @@
 #include "BrowserWindow.h"
 
 #include "common/ListRoles.h"
+#include "devtools/QueryFetcher.h"
 #include "devtools/QueryResultModel.h"
 #include "devtools/SqlConsole.h"
 #include "store/Database.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorv::gui {
@@ -46,6 +49,10 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Untitled"));
     mTables = new devtools::QueryResultModel(this);
     mData = new devtools::QueryResultModel(this);
+    mFetchTimer = new QTimer(this);
+    mFetchTimer->setInterval(0);
+    mFetchTimer->setSingleShot(true);
+    connect(mFetchTimer, &QTimer::timeout, this, &BrowserWindow::fetchBatch);
 
     TabPanel1 = new QTabWidget(this);
     TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
@@ -73,9 +80,10 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     SQLPop->setMinimumContentsLength(HistoryTextLength);
     PushButton1 = new QPushButton(QStringLiteral("Clear"), sqlPage);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    StatusText = new QLabel(sqlPage);
+    // A long error message is cut to the window's width (whole in its tooltip)
+    // rather than pushing the window, and "Go" with it, off the screen.
+    StatusText = new ElidedLabel(sqlPage);
     StatusText->setObjectName(QStringLiteral("StatusText"));
-    StatusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setStatus(Waiting, Qt::black);
     DataListBox = listView(sqlPage, "DataListBox", mData);
     DataListBox->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -114,7 +122,10 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     connect(mTables, &QAbstractItemModel::modelReset, this, &BrowserWindow::TablesListBox_Change);
 }
 
-BrowserWindow::~BrowserWindow() = default;
+BrowserWindow::~BrowserWindow() {
+    // The fetcher's statement belongs to the connection: finish it first.
+    mFetcher.reset();
+}
 
 BrowserWindow *BrowserWindow::showFor(store::Database &db) {
     auto *window = new BrowserWindow;
@@ -126,6 +137,7 @@ BrowserWindow *BrowserWindow::showFor(store::Database &db) {
 }
 
 void BrowserWindow::setDatabase(store::Database &db) {
+    stopFetching();
     if (mOwned && mOwned.get() != &db)
         mOwned.reset();
     mDB = &db;
@@ -170,19 +182,56 @@ void BrowserWindow::GoButton_Action() {
 }
 
 void BrowserWindow::RunSqlQuery() {
+    stopFetching();
     if (!mDB) {
         setStatus(QStringLiteral("Error: no database"), ErrorColour);
         return;
     }
     const QString text = SqlField->text();
-    if (devtools::isQueryText(text))
+    if (devtools::isQueryText(text)) {
         mData->clear();
+        setStatus(Waiting, Qt::black);
+        mFetcher = std::make_unique<devtools::QueryFetcher>(*mDB, text);
+        fetchBatch();
+        return;
+    }
     const devtools::SqlOutcome outcome = devtools::RunSqlQuery(*mDB, text);
     setStatus(outcome.statusText(), outcome.ok ? SuccessColour : ErrorColour);
-    if (outcome.ok && !outcome.rows.isEmpty()) {
-        mData->setResult(outcome.columns, outcome.rows);
-        DataListBox->resizeColumnsToContents();
+}
+
+bool BrowserWindow::isFetching() const {
+    return mFetcher != nullptr;
+}
+
+void BrowserWindow::fetchBatch() {
+    if (!mFetcher)
+        return;
+    const bool first = mData->columnCount() == 0;
+    const QList<QStringList> rows = mFetcher->fetch(RowsPerBatch);
+    if (!rows.isEmpty()) {
+        if (first) {
+            mData->setResult(mFetcher->columns(), rows);
+            DataListBox->resizeColumnsToContents();
+        } else {
+            mData->appendRows(rows);
+        }
     }
+    if (!mFetcher->atEnd()) {
+        mFetchTimer->start(); // the interface runs before the next batch
+        return;
+    }
+    if (mFetcher->ok()) {
+        setStatus(QStringLiteral("Success!"), SuccessColour);
+    } else {
+        mData->clear();
+        setStatus(QStringLiteral("Error: ") + mFetcher->errorMessage(), ErrorColour);
+    }
+    stopFetching();
+}
+
+void BrowserWindow::stopFetching() {
+    mFetchTimer->stop();
+    mFetcher.reset();
 }
 
 void BrowserWindow::SQLPop_Change(int index) {

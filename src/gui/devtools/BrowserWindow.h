@@ -11,15 +11,19 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QTimer;
 
 namespace zorv::store {
 class Database;
 }
 namespace zorv::devtools {
+class QueryFetcher;
 class QueryResultModel;
-}
+} // namespace zorv::devtools
 
 namespace zorv::gui {
+
+class ElidedLabel;
 
 // A developer window on one database: its tables with their CREATE
 // statements, and a line to run SQL on it with a history of what was run.
@@ -44,14 +48,21 @@ public:
     bool openDatabase(const QString &path);
     store::Database *database() const { return mDB; }
 
-    // Runs the text of SqlField and shows the outcome.
+    // Runs the text of SqlField and shows the outcome. A query's rows come in
+    // batches; the first batch is read at once, the rest between turns of the
+    // event loop, so a large table does not freeze the window.
     void RunSqlQuery();
+    bool isFetching() const;
+
+    static constexpr int RowsPerBatch = 200;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void runTablesQuery();
+    void fetchBatch();
+    void stopFetching();
     void setStatus(const QString &text, const QColor &colour);
     void GoButton_Action();
     void SQLPop_Change(int index);
@@ -62,6 +73,8 @@ private:
     store::Database *mDB = nullptr;
     devtools::QueryResultModel *mTables;
     devtools::QueryResultModel *mData;
+    std::unique_ptr<devtools::QueryFetcher> mFetcher;
+    QTimer *mFetchTimer;
 
     QTabWidget *TabPanel1;
     QTableView *TablesListBox;
@@ -70,7 +83,7 @@ private:
     QPushButton *GoButton;
     QComboBox *SQLPop;
     QPushButton *PushButton1;
-    QLabel *StatusText;
+    ElidedLabel *StatusText;
     QTableView *DataListBox;
 };
 

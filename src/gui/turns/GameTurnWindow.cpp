@@ -142,7 +142,12 @@ SetupTurnsSheet *GameTurnWindow::DoSetup() {
 
 void GameTurnWindow::SetGameLength(int turns) {
     mTracker.SetGameLength(turns);
-    ShowPhazeInfo();
+    // Nothing of the game shows until its first phase begins with the coin toss.
+    for (QLabel *box : {TurnBox, PhazeBox, SideBox, Info})
+        box->clear();
+    PhaseButton->setEnabled(false);
+    AxisButton->hide();
+    AlliedButton->hide();
     KickCycleTimer->start();
 }
 

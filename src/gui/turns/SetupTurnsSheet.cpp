@@ -30,6 +30,7 @@ SetupTurnsSheet::SetupTurnsSheet(QWidget *parent) : QDialog(parent) {
     Turns = new QLabel(this);
     Turns->setObjectName(QStringLiteral("Turns"));
     Turns->setMinimumWidth(Turns->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    StaticText2->setBuddy(TurnSlider);
     TurnSlider_ValueChanged(TurnSlider->value());
     connect(TurnSlider, &QSlider::valueChanged, this, &SetupTurnsSheet::TurnSlider_ValueChanged);
 

@@ -2,6 +2,8 @@
 
 #include <QListView>
 
+class QHeaderView;
+
 namespace zorv {
 class ArmyLogoCache;
 class FigureListModel;
@@ -36,11 +38,19 @@ public:
     // Rows can be dragged out carrying the figure id under this data type.
     void setDragType(const QString &mimeType);
 
+    // A visible heading above the rows, drawn as a list header.
+    void setHeading(const QString &heading);
+    QString heading() const;
+
     // Fills the army name, side and logo of the row, once.
     void FinalizeRowLoader(int row);
 
+protected:
+    void updateGeometries() override;
+
 private:
     FigureListModel *mModel;
+    QHeaderView *mHeader = nullptr;
     int mRowHeight = 48;
 };
 

@@ -24,6 +24,12 @@ QAccessibleInterface *widgetFactory(const QString &className, QObject *object) {
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Splitter);
     if (is<DropImageWell>(className, object) || is<ImageView>(className, object))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    // A plain widget made into a window of its own (the turn tracker, the
+    // database browser) is a window to a screen reader, not a filler.
+    if (auto *widget = qobject_cast<QWidget *>(object);
+        widget && widget->isWindow() && className == QLatin1String(object->metaObject()->className()) &&
+        object->metaObject()->superClass() == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 

@@ -180,10 +180,10 @@ void Do21FixUpdate(Database &db, Database &) {
     tryExecute(db, formationSetsCommentsStatement());
 }
 
-int entryForVersion(const QString &v) {
-    static const QStringList refused = {"1.0d8",  "1.0d9", "1.0d10", "1.0d11", "1.0d12",  "1.0d13", "1.0d14",
-                                        "1.0d15", "1.0a1", "1.0a2",  "1.0a3",  "1.0a4",   "1.0a5",  "1.0a6",
-                                        "1.0a7",  "1.0a8", "1.0a9",  "1.0b1",  "1.0b1f1", "1.0b1f2"};
+namespace {
+
+// The versions of each entry number, in the order of the version table.
+const QList<QPair<QStringList, int>> &entryVersions() {
     static const QList<QPair<QStringList, int>> entries = {
         {{"1.0b2", "1.0b3", "1.0b4", "1.0b5", "1.0 fc1", "1.0 fc2", "1.0 fc3", "1.0 fc4", "1.0 fc5", "1.0 fc5a"}, 16},
         {{"1.0 fc6"}, 17},
@@ -192,15 +192,28 @@ int entryForVersion(const QString &v) {
         {{"1.0.1 b2", "1.0.1 fc1", "1.0.1 fc2", "1.0.1 fc3"}, 20},
         {{"1.0.2", "1.0.2a", "1.0.3"}, 21},
     };
+    return entries;
+}
+
+// Where entries 17 to 21 start in the chain (Do17FixUpdate is its eighth step).
+constexpr int FirstNumberedEntry = 17;
+constexpr int FirstNumberedEntryIndex = 7;
+
+} // namespace
+
+int entryForVersion(const QString &v) {
+    static const QStringList refused = {"1.0d8",  "1.0d9", "1.0d10", "1.0d11", "1.0d12",  "1.0d13", "1.0d14",
+                                        "1.0d15", "1.0a1", "1.0a2",  "1.0a3",  "1.0a4",   "1.0a5",  "1.0a6",
+                                        "1.0a7",  "1.0a8", "1.0a9",  "1.0b1",  "1.0b1f1", "1.0b1f2"};
     if (refused.contains(v))
         return -1;
-    for (const auto &[versions, entry] : entries)
+    for (const auto &[versions, entry] : entryVersions())
         if (versions.contains(v))
             return entry;
     return 0;
 }
 
-QList<NamedStep> stepsForEntry(int entry) {
+const QList<NamedStep> &fullChain() {
     static const QList<NamedStep> chain = {
         {"DoTenthFixUpdate", DoTenthFixUpdate}, {"DoEleventhFixUpdate", DoEleventhFixUpdate},
         {"Do12FixUpdate", Do12FixUpdate},       {"Do13FixUpdate", Do13FixUpdate},
@@ -209,16 +222,29 @@ QList<NamedStep> stepsForEntry(int entry) {
         {"Do18FixUpdate", Do18FixUpdate},       {"Do19FixUpdate", Do19FixUpdate},
         {"Do20FixUpdate", Do20FixUpdate},       {"Do21FixUpdate", Do21FixUpdate},
     };
-    // Entry 16 starts the whole chain; entries 17 to 21 start at Do17 .. Do21.
-    switch (entry) {
-    case 16: return chain;
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21: return chain.mid(7 + (entry - 17));
-    default: return {};
-    }
+    return chain;
+}
+
+int chainStart(int entry) {
+    if (entry == 16)
+        return 0;
+    if (entry >= FirstNumberedEntry && entry <= 21)
+        return FirstNumberedEntryIndex + (entry - FirstNumberedEntry);
+    return -1;
+}
+
+QList<NamedStep> stepsForEntry(int entry) {
+    const int start = chainStart(entry);
+    return start < 0 ? QList<NamedStep>() : fullChain().mid(start);
+}
+
+QString versionAtChainIndex(int index, const QString &currentVersion) {
+    if (index >= fullChain().size())
+        return currentVersion;
+    for (const auto &[versions, entry] : entryVersions())
+        if (entry >= FirstNumberedEntry && chainStart(entry) == index)
+            return versions.first();
+    return {};
 }
 
 } // namespace zorv::store::DBUpdateModules

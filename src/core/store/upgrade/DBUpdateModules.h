@@ -41,8 +41,19 @@ struct NamedStep {
 // a newer one or any unknown text), else the entry number 16 to 21.
 int entryForVersion(const QString &storedVersion);
 
+// The whole chain, DoTenthFixUpdate to Do21FixUpdate.
+const QList<NamedStep> &fullChain();
+// Where an entry number starts in the chain: 0 for 16, 7 to 11 for 17 to 21,
+// -1 for anything else.
+int chainStart(int entry);
 // The steps of an entry number, in the order they run (empty for 0 and -1).
 QList<NamedStep> stepsForEntry(int entry);
+
+// The version that says "the chain starts at index": the first version of the
+// entry that starts there, currentVersion once the whole chain has run, and a
+// null text for the places between DoTenthFixUpdate and Do16FixUpdate, which
+// no version names.
+QString versionAtChainIndex(int index, const QString &currentVersion);
 
 // The statement that makes FormationSetsComments (only the last step makes it).
 QString formationSetsCommentsStatement();

@@ -1,6 +1,7 @@
 #include "PlayerDBUpgrade.h"
 
 #include "app/Version.h"
+#include "common/BackgroundJob.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -17,6 +18,11 @@ namespace {
 
 bool isReadOnly(Database &db) {
     return !db.isOpen() || sqlite3_db_readonly(db.handle(), "main") == 1;
+}
+
+int readUserVersion(Database &db) {
+    Statement st = db.prepare(QStringLiteral("PRAGMA user_version"));
+    return st.next() ? st.toInt(0) : 0;
 }
 
 } // namespace
@@ -37,12 +43,21 @@ PlayerDBUpgrade::VersionCheck PlayerDBUpgrade::CheckVersion(Database &db) {
     }
     result.storedVersion = st.text(0);
     result.entry = DBUpdateModules::entryForVersion(result.storedVersion);
-    if (result.entry < 0)
+    if (result.entry < 0) {
         result.outcome = Check::Refused;
-    else if (result.entry == 0)
+        return result;
+    }
+    if (result.entry == 0) {
         result.outcome = Check::UpToDate;
-    else
-        result.outcome = isReadOnly(db) ? Check::ReadOnly : Check::NeedsUpgrade;
+        return result;
+    }
+    // Between the steps that have no version of their own, the place is in the header.
+    const int start = DBUpdateModules::chainStart(result.entry);
+    const int next = readUserVersion(db) - ResumeMark;
+    if (next > start && DBUpdateModules::versionAtChainIndex(next, {}).isNull() &&
+        next < DBUpdateModules::fullChain().size())
+        result.stepsDone = next - start;
+    result.outcome = isReadOnly(db) ? Check::ReadOnly : Check::NeedsUpgrade;
     return result;
 }
 
@@ -75,11 +90,31 @@ bool PlayerDBUpgrade::DoDBBackup(const QString &databaseFile, const QString &sto
     return true;
 }
 
-PlayerDBUpgrade::PlayerDBUpgrade(Database &db, Database &catalog, int entry)
-    : m_db(db), m_catalog(catalog), m_steps(DBUpdateModules::stepsForEntry(entry)) {}
+PlayerDBUpgrade::PlayerDBUpgrade(Database &db, Database &catalog, int entry, int stepsDone)
+    : m_db(db), m_catalog(catalog) {
+    const int start = DBUpdateModules::chainStart(entry);
+    if (start < 0)
+        return;
+    const int skip = qBound(0, stepsDone, int(DBUpdateModules::fullChain().size()) - start);
+    m_firstChainIndex = start + skip;
+    m_steps = DBUpdateModules::fullChain().mid(m_firstChainIndex);
+}
 
 QString PlayerDBUpgrade::nextStepName() const {
     return atEnd() ? QString() : QString::fromLatin1(m_steps[m_done].name);
+}
+
+bool PlayerDBUpgrade::recordProgress(int nextChainIndex) {
+    const QString version = DBUpdateModules::versionAtChainIndex(nextChainIndex, Version::shortVersion());
+    if (version.isNull())
+        return m_db.execute(QStringLiteral("PRAGMA user_version=%1").arg(ResumeMark + nextChainIndex)) == SQLITE_OK;
+    Statement st = m_db.prepare(QStringLiteral("UPDATE PlayerInfoTable SET ProgramVersion=?1"));
+    st.bind(1, version);
+    if (st.exec() != SQLITE_OK) {
+        m_db.setError(st.error().code, st.error().message);
+        return false;
+    }
+    return m_db.execute(QStringLiteral("PRAGMA user_version=0")) == SQLITE_OK;
 }
 
 bool PlayerDBUpgrade::runNextStep() {
@@ -95,7 +130,13 @@ bool PlayerDBUpgrade::runNextStep() {
         m_error = m_db.lastError();
         return false;
     }
+    // The step's own statements are not checked one by one (adding a column
+    // that is there fails harmlessly); its progress mark must be written.
     m_steps[m_done].run(m_db, m_catalog);
+    if (!recordProgress(m_firstChainIndex + m_done + 1)) {
+        m_error = m_db.lastError();
+        return false;
+    }
     if (const int rc = tx.commit(); rc != 0) {
         m_error = {rc, m_db.lastError().message};
         return false;
@@ -108,24 +149,37 @@ bool PlayerDBUpgrade::runAll() {
     while (!atEnd())
         if (!runNextStep())
             return false;
-    if (!StampVersion(m_db)) {
-        m_error = m_db.lastError();
-        return false;
-    }
     return true;
 }
 
-bool PlayerDBUpgrade::StampVersion(Database &db) {
-    if (isReadOnly(db))
-        return false;
-    Transaction tx(db);
-    if (!tx.isActive())
-        return false;
-    Statement st = db.prepare(QStringLiteral("UPDATE PlayerInfoTable SET ProgramVersion=?1"));
-    st.bind(1, Version::shortVersion());
-    if (st.exec() != 0)
-        return false;
-    return tx.commit() == 0;
+UpgradeRunResult RunUpgrade(const QString &playerFile, const QString &catalogFile,
+                            const PlayerDBUpgrade::VersionCheck &check, JobControl &control) {
+    UpgradeRunResult result;
+    Database db, catalog;
+    if (!db.open(playerFile)) {
+        result.error = db.lastError();
+        return result;
+    }
+    // The steps copy catalog values: without the catalog they would be marked
+    // done with nothing copied, so the upgrade waits for a readable catalog.
+    if (!catalog.open(catalogFile, Database::OpenMode::ReadOnly)) {
+        result.error = catalog.lastError();
+        return result;
+    }
+    PlayerDBUpgrade upgrade(db, catalog, check.entry, check.stepsDone);
+    while (!upgrade.atEnd()) {
+        if (control.cancelled()) {
+            result.cancelled = true;
+            break;
+        }
+        control.progress(upgrade.stepsDone() + 1, upgrade.stepCount());
+        if (!upgrade.runNextStep()) {
+            result.error = upgrade.lastError();
+            break;
+        }
+    }
+    result.stepsDone = upgrade.stepsDone();
+    return result;
 }
 
 } // namespace zorv::store

@@ -1,0 +1,449 @@
+// The catalog editor: its window, the figure page, the set, type and army
+// page, the maps page, restoring the catalog, and the set exchange file.
+#include "fixtures/FixtureDb.h"
+
+#include "AccessibilityCheck.h"
+#include "AppFixture.h"
+#include "app/ProgramSetup.h"
+#include "catalog/ArmyGroup.h"
+#include "catalog/CatalogLists.h"
+#include "catalog/FigureWindow.h"
+#include "catalog/FiguresPage.h"
+#include "catalog/MapsPage.h"
+#include "catalog/SAOrderList.h"
+#include "catalog/SetImportPage.h"
+#include "catalog/SetInfoPage.h"
+#include "common/FigureListModel.h"
+#include "common/ListRoles.h"
+#include "store/KelvoPictureStuff.h"
+#include "widgets/DropImageWell.h"
+#include "widgets/FigureList.h"
+#include "widgets/MilTab.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace zorv;
+using namespace zorv::gui;
+using store::Database;
+using store::Statement;
+namespace K = zorv::KelvoPictureStuff;
+
+class TestCatalogEditor : public QObject {
+    Q_OBJECT
+
+    template <typename T> static T *child(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+
+    // An application on a data folder: the small catalog, or (empty) a fresh one.
+    struct Env {
+        AppFixture f;
+        QPointer<FigureWindow> window;
+        explicit Env(bool smallCatalog = true) {
+            QDir().mkpath(f.paths().dataDir);
+            if (smallCatalog && fixture::makeCatalog(QDir(f.paths().dataDir)).isEmpty())
+                qFatal("no catalog");
+            f.open();
+            window = new FigureWindow(*f.app);
+            window->show();
+            (void)QTest::qWaitForWindowExposed(window);
+        }
+        ~Env() { delete window.data(); }
+        Database &db() { return f.app->Figures(); }
+        ScriptedInteraction &ui() { return f.interaction; }
+        qint64 scalar(const QString &sql) {
+            Statement st = db().prepare(sql);
+            return st.next() ? st.integer(0) : -1;
+        }
+        template <typename T> T *get(const char *name) { return child<T>(window, name); }
+        void click(const char *name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+        void type(const char *name, const QString &text) {
+            auto *f = get<QLineEdit>(name);
+            f->clear();
+            QTest::keyClicks(f, text);
+        }
+        void select(QAbstractItemView *view, int row) {
+            view->selectionModel()->select(view->model()->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            view->setCurrentIndex(view->model()->index(row, 0));
+        }
+        void chooseTab(int index) { get<MilTab>("tabby")->activateTab(index); }
+        void waitForJobs() { QTRY_VERIFY_WITH_TIMEOUT(!window->figuresPage()->isBusy(), 20000); }
+    };
+
+    static QStringList texts(QAbstractItemModel *model) {
+        QStringList out;
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->index(r, 0).data().toString();
+        return out;
+    }
+    static QStringList items(QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+
+    QTemporaryDir m_files;
+
+    QString pictureFile(const QString &name, QSize size, QColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = m_files.filePath(name);
+        image.save(path);
+        return path;
+    }
+
+private slots:
+    void theWindowAndItsPages() {
+        Env e;
+        FigureWindow *w = e.window;
+        QCOMPARE(w->windowTitle(), QStringLiteral("Edit Figures Database"));
+        auto *tabby = e.get<MilTab>("tabby");
+        QCOMPARE(tabby->count(), 6);
+        QCOMPARE(tabby->tab(5).title(), QStringLiteral("Q&A"));
+        QCOMPARE(e.get<QStackedWidget>("Pager")->count(), 7);
+        QCOMPARE(w->menuBar()->objectName(), QStringLiteral("MenuBar2"));
+        for (const char *item : {"CloseMenuItem", "PrefsItem", "DBRestore"})
+            QVERIFY(w->menuBar()->findChild<QAction *>(QLatin1String(item)));
+        // The pages still to come say so and offer no controls.
+        for (int tab : {3, 4, 5}) {
+            e.chooseTab(tab);
+            QWidget *page = w->page(FigureWindow::Page(tab));
+            QVERIFY(page->isVisible());
+            QVERIFY(child<QLabel>(page, "PendingText")->text().startsWith("Nothing here yet"));
+            QVERIFY(page->findChildren<QAbstractButton *>().isEmpty());
+        }
+        QVERIFY(!e.get<QPushButton>("PrintSetButton")->isEnabled());
+        QVERIFY(!e.get<QPushButton>("PrinMapsButton")->isEnabled());
+        // Every control of every page is named for a screen reader.
+        for (int page = 0; page < FigureWindow::PageCount; ++page)
+            QCOMPARE(unnamedControls(w->page(FigureWindow::Page(page))), QStringList());
+
+        // The start screen's button opens the one shared window.
+        ProgramSetup::wireWindows(*e.f.app);
+        e.f.app->windowOpeners.catalogEditor();
+        QPointer<FigureWindow> shared = FigureWindow::shared();
+        QVERIFY(shared && shared != w);
+        e.f.app->windowOpeners.catalogEditor();
+        QCOMPARE(FigureWindow::shared(), shared.data());
+        shared->close();
+        QTRY_VERIFY(!shared);
+    }
+
+    void figurePopupsAndList() {
+        Env e;
+        auto *sets = e.get<QComboBox>("SetPopup");
+        QCOMPARE(items(sets), (QStringList{"Second Set", "Base Set"}));
+        QCOMPARE(items(e.get<QComboBox>("ArmyPopup")),
+                 (QStringList{"Neutral:Alpine Corps", "Axis:Rostland", "Allies:Union"}));
+        QCOMPARE(items(e.get<QComboBox>("TypePopup")), (QStringList{"Infantry", "Tank"}));
+        QCOMPARE(e.get<QComboBox>("SetItemPopup")->count(), 40);
+        auto *list = e.get<FigureList>("FigList");
+        QCOMPARE(texts(list->model()), (QStringList{"Sable Tank", "Jay Car", "Scout", "Mountain Gun"}));
+        QVERIFY(!e.get<QPushButton>("UpdateFigButton")->isEnabled());
+
+        // Selecting a figure fills the page from its row.
+        sets->setCurrentIndex(1);
+        QCOMPARE(texts(list->model()), (QStringList{"Jay Car", "Pike Tank", "Rifle Squad"}));
+        e.select(list, 1);
+        QCOMPARE(e.get<QLineEdit>("FigureName")->text(), QStringLiteral("Pike Tank"));
+        QCOMPARE(e.get<QLineEdit>("FigureCost")->text(), QStringLiteral("20"));
+        QCOMPARE(e.get<QComboBox>("ArmyPopup")->currentText(), QStringLiteral("Axis:Rostland"));
+        QCOMPARE(e.get<QComboBox>("TypePopup")->currentText(), QStringLiteral("Tank"));
+        QCOMPARE(e.get<QComboBox>("SetItemPopup")->currentText(), QStringLiteral("12"));
+        QCOMPARE(e.get<QComboBox>("AvailPopup")->currentText(), QStringLiteral("Uncommon"));
+        QCOMPARE(e.get<QLineEdit>("AT1")->text(), QStringLiteral("10"));
+        QCOMPARE(e.get<QLineEdit>("AI1")->text(), QStringLiteral("6"));
+        QCOMPARE(texts(e.get<SAOrderList>("AllocSAList")->model()), (QStringList{"Scout", "Blitz 'Fast'"}));
+        QVERIFY(e.get<QPushButton>("UpdateFigButton")->isEnabled());
+        // Input limits.
+        QCOMPARE(e.get<QLineEdit>("FigureName")->maxLength(), 64);
+        e.type("FigureCost", "12a345");
+        QCOMPARE(e.get<QLineEdit>("FigureCost")->text(), QStringLiteral("123"));
+    }
+
+    void figureSaveUpdateAndDelete() {
+        Env e;
+        auto *list = e.get<FigureList>("FigList");
+        // A refused save says why and puts the focus on the field.
+        e.type("FigureName", "X");
+        e.click("NewFigButton");
+        QCOMPARE(e.ui().messages.last().title, QStringLiteral("Could not save!"));
+        QCOMPARE(e.ui().lastMessage(), QStringLiteral("No figure name entered"));
+        QCOMPARE(e.ui().messages.last().explanation, QStringLiteral("Please correct and try to save again."));
+        QCOMPARE(QApplication::focusWidget(), e.get<QLineEdit>("FigureName"));
+
+        // A new figure in "Second Set" (official), number 1, without a picture.
+        e.type("FigureName", "Bog Runner");
+        e.type("FigureCost", "9");
+        e.type("YearEdit", "1944");
+        e.click("NewFigButton");
+        QCOMPARE(texts(list->model()).first(), QStringLiteral("Bog Runner"));
+        QCOMPARE(e.get<QLineEdit>("FigureName")->text(), QStringLiteral("Bog Runner")); // fields keep their values
+        const QImage stored = K::StringToPicture(catalog::CatalogLists::figurePicture(e.db(), 200).value_or(QString()));
+        QCOMPARE(stored.size(), QSize(148, 148)); // the built-in "no image" picture
+        // The same number again is refused.
+        const int messages = e.ui().messages.size();
+        e.click("NewFigButton");
+        QCOMPARE(e.ui().messages.size(), messages + 1);
+        QCOMPARE(e.ui().lastMessage(), QStringLiteral("A figure with this set and number allready exist."));
+
+        // Update: the row is written and selected again. (The fixture's pictures
+        // are not pictures, and a figure is not updated without one.)
+        e.select(list, 2); // Jay Car
+        const int beepsBefore = e.ui().beeps;
+        e.click("UpdateFigButton");
+        QCOMPARE(e.ui().beeps, beepsBefore + 1);
+        e.get<DropImageWell>("FigurePictureWell")->dropFile(pictureFile("jay.png", {60, 40}, Qt::darkRed));
+        e.type("FigureCost", "15");
+        e.click("UpdateFigButton");
+        QCOMPARE(e.scalar("SELECT FigureCost FROM FigureTable WHERE rowid=177"), 15);
+        QCOMPARE(list->selectionModel()->selectedRows().first().row(), 2);
+        // A check that fails on update only beeps.
+        const int beeps = e.ui().beeps;
+        e.get<DropImageWell>("FigurePictureWell")->dropFile(pictureFile("jay.png", {60, 40}, Qt::darkRed));
+        e.type("YearEdit", "1850");
+        e.click("UpdateFigButton");
+        QCOMPARE(e.ui().beeps, beeps + 1);
+        QCOMPARE(e.ui().messages.size(), messages + 1);
+        QCOMPARE(e.scalar("SELECT HistoryYear FROM FigureTable WHERE rowid=177"), 1943);
+        // A number another figure has: the database's own refusal is shown.
+        e.type("YearEdit", "1943");
+        e.get<QComboBox>("SetItemPopup")->setCurrentIndex(0); // number 1, Bog Runner's
+        e.click("UpdateFigButton");
+        QVERIFY(e.ui().lastMessage().contains("UNIQUE"));
+        QCOMPARE(e.scalar("SELECT ItemTypeIndex FROM FigureTable WHERE rowid=177"), 6);
+
+        // Delete asks first.
+        e.select(list, 0);
+        e.ui().messageAnswers << 1;
+        e.click("DeleteFigButton");
+        QCOMPARE(e.ui().messages.last().title, QStringLiteral("Deletion Warning!"));
+        QCOMPARE(e.ui().messages.last().buttons, (QStringList{"Delete figure", "Cancel"}));
+        QCOMPARE(list->model()->rowCount(), 5);
+        e.click("DeleteFigButton");
+        QCOMPARE(list->model()->rowCount(), 4);
+        QCOMPARE(e.scalar("SELECT count(*) FROM FigureTable WHERE rowid=200"), 0);
+    }
+
+    void abilitiesAreAllocatedInOrder() {
+        Env e;
+        e.get<QComboBox>("SetPopup")->setCurrentIndex(1);
+        e.select(e.get<FigureList>("FigList"), 1); // Pike Tank: "2, 1"
+        auto *avail = e.get<QListView>("AvailSAList");
+        auto *alloc = e.get<SAOrderList>("AllocSAList");
+        QCOMPARE(texts(avail->model()), (QStringList{"Blitz 'Fast'", "Scout"}));
+        // Typing selects the first ability starting with the letter.
+        avail->setFocus();
+        QTest::keyClick(avail, Qt::Key_S);
+        QCOMPARE(avail->currentIndex().row(), 1);
+        QCOMPARE(e.get<QPlainTextEdit>("SAExpo")->toPlainText(), QString());
+        QTest::keyClick(avail, Qt::Key_B);
+        QCOMPARE(e.get<QPlainTextEdit>("SAExpo")->toPlainText(), QStringLiteral("Fast move"));
+        // Return adds it (as a double click does), even a second time.
+        QTest::keyClick(avail, Qt::Key_Return);
+        QCOMPARE(texts(alloc->model()), (QStringList{"Scout", "Blitz 'Fast'", "Blitz 'Fast'"}));
+        // Alt+Up moves the selected one; "-" removes it.
+        e.select(alloc, 0);
+        alloc->setFocus();
+        QTest::keyClick(alloc, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(e.window->figuresPage()->GrabSAOrder(), QStringLiteral("1, 2, 1"));
+        e.select(alloc, 2);
+        QTest::keyClick(alloc, Qt::Key_Delete);
+        e.get<DropImageWell>("FigurePictureWell")->dropFile(pictureFile("pike.png", {60, 40}, Qt::gray));
+        QCOMPARE(e.window->figuresPage()->GrabSAOrder(), QStringLiteral("1, 2"));
+        e.click("UpdateFigButton");
+        Statement st = e.db().prepare("SELECT SAList FROM FigureTable WHERE rowid=12");
+        QVERIFY(st.next());
+        QCOMPARE(st.text(0), QStringLiteral("1, 2"));
+    }
+
+    void aFigureAboveItsSetCountKeepsItsNumber() {
+        Env e;
+        QCOMPARE(e.db().execute("UPDATE SetTable SET SetCount=6 WHERE rowid=2"), 0);
+        e.chooseTab(1);
+        e.chooseTab(0); // reloads the page
+        auto *number = e.get<QComboBox>("SetItemPopup");
+        QCOMPARE(number->count(), 6);
+        e.select(e.get<FigureList>("FigList"), 3); // Mountain Gun, number 8
+        QCOMPARE(number->currentData().toInt(), 8);
+        e.get<DropImageWell>("FigurePictureWell")->dropFile(pictureFile("gun.png", {60, 40}, Qt::gray));
+        e.type("FigureCost", "12");
+        e.click("UpdateFigButton");
+        QCOMPARE(e.scalar("SELECT FigureCost FROM FigureTable WHERE rowid=199"), 12);
+        QCOMPARE(e.scalar("SELECT ItemTypeIndex FROM FigureTable WHERE rowid=199"), 8);
+    }
+
+    void setsTypesAndArmies() {
+        Env e;
+        e.chooseTab(2);
+        for (const char *box : {"NonOfficialSetCheck", "NonOfficialTypeCheck", "NonOfficialArmyCheckbox"})
+            QVERIFY(e.get<QCheckBox>(box)->isChecked());
+        auto *sets = e.get<QTreeView>("SetList");
+        QCOMPARE(texts(sets->model()), (QStringList{"Second Set", "Base Set"}));
+        e.type("SetNameEdit", "Home Set");
+        e.type("SetCountEdit", "12");
+        e.type("SetNumber", "7");
+        e.click("BevelButton2");
+        QCOMPARE(e.scalar("SELECT rowid FROM SetTable WHERE SetNumber=7"), 100000);
+        // Selecting an official set clears the box; a count below its highest number is refused.
+        e.select(sets, 1);
+        QVERIFY(!e.get<QCheckBox>("NonOfficialSetCheck")->isChecked());
+        e.type("SetCountEdit", "5");
+        e.click("BevelButton3");
+        QCOMPARE(e.ui().messages.last().title, QStringLiteral("Could not save!"));
+        QCOMPARE(e.scalar("SELECT SetCount FROM SetTable WHERE rowid=1"), 60);
+        // Deleting a set with figures asks, then takes them along.
+        e.select(sets, 1);
+        e.click("BevelButton1");
+        QCOMPARE(e.ui().lastMessage(), QStringLiteral("This Set is not empty."));
+        QCOMPARE(e.scalar("SELECT count(*) FROM FigureTable WHERE SetID=1"), 0);
+        QCOMPARE(texts(sets->model()), (QStringList{"Second Set", "Home Set"}));
+
+        auto *types = e.get<QTreeView>("TypeList");
+        e.select(types, 1); // Tank, in use
+        e.click("BevelButton4");
+        QCOMPARE(e.ui().lastMessage(), QStringLiteral("This type is in use by one or more figures."));
+        QCOMPARE(types->model()->rowCount(), 2);
+
+        // A new army without a logo gets the "no image" picture; selecting it shows it user-made.
+        auto *armies = e.get<QTreeView>("ArmyList");
+        e.type("CountryEdit", "Northland");
+        e.type("CountryShortName", "NORTH");
+        QCOMPARE(e.get<QLineEdit>("CountryShortName")->text(), QStringLiteral("NORT"));
+        e.get<QCheckBox>("IsAxisCheckBox")->setChecked(true);
+        e.get<QCheckBox>("IsNeutralCheckBox")->setChecked(true);
+        e.click("BevelButton7");
+        QCOMPARE(texts(armies->model()).mid(0, 2), (QStringList{"Neutral:Northland", "Neutral:Alpine Corps"}));
+        QVERIFY(!K::StringToPicture(armies->model()->index(0, 0).data(TagRole + tags::ArmyList::Picture).toString())
+                     .isNull());
+        e.get<QCheckBox>("NonOfficialArmyCheckbox")->setChecked(false);
+        e.select(armies, 0);
+        QVERIFY(e.get<QCheckBox>("NonOfficialArmyCheckbox")->isChecked());
+        QVERIFY(!e.get<QLabel>("ShowView")->pixmap().isNull());
+        // An emptied logo only beeps on update.
+        const int beeps = e.ui().beeps;
+        e.get<DropImageWell>("ArmyImageWell")->Clear();
+        e.click("BevelButton8");
+        QCOMPARE(e.ui().beeps, beeps + 1);
+    }
+
+    void mapTiles() {
+        Env e;
+        e.chooseTab(1);
+        auto *maps = e.get<QTreeView>("MapList");
+        QCOMPARE(maps->model()->rowCount(), 0);
+        QVERIFY(e.get<QCheckBox>("NonOfficialMapCheck")->isChecked());
+        // An upright all-white tile: turned, kept whole rather than trimmed to nothing.
+        auto *well = e.get<DropImageWell>("MapWell");
+        well->dropFile(pictureFile("ALL_WHITE.png", {100, 200}, Qt::white));
+        QCOMPARE(e.get<QLineEdit>("MapNameEdit")->text(), QStringLiteral("All_white"));
+        QCOMPARE(well->GetImage().size(), QSize(300, 168));
+        QTest::mouseClick(e.get<QRadioButton>("Cornradio3"), Qt::LeftButton);
+        e.click("SaveNewMapButton");
+        QCOMPARE(texts(maps->model()), QStringList{"All_white"});
+        QCOMPARE(e.scalar("SELECT MarkedCorner FROM MapsTable WHERE rowid=100000"), 3);
+        e.click("SaveNewMapButton");
+        QCOMPARE(e.ui().lastMessage(), QStringLiteral("A map with this name allready exist."));
+        // A second tile; the corner is the one last chosen.
+        well->dropFile(pictureFile("ruins.PNG", {300, 100}, Qt::darkGreen));
+        e.click("SaveNewMapButton");
+        QCOMPARE(e.scalar("SELECT MarkedCorner FROM MapsTable WHERE rowid=100001"), 3);
+        e.select(maps, 1);
+        QCOMPARE(e.get<QLineEdit>("MapNameEdit")->text(), QStringLiteral("Ruins"));
+        QVERIFY(e.get<QRadioButton>("Cornradio3")->isChecked());
+        e.ui().messageAnswers << 0;
+        e.click("DeleteMapButton");
+        QCOMPARE(e.ui().messages.last().buttons, (QStringList{"Delete map", "Cancel"}));
+        QCOMPARE(texts(maps->model()), QStringList{"All_white"});
+    }
+
+    void restoreAsksFirstAndReloadsEveryList() {
+        Env e; // the backup is the catalog as the application found it
+        e.chooseTab(2);
+        e.type("SetNameEdit", "Soon Gone");
+        e.type("SetCountEdit", "3");
+        e.type("SetNumber", "9");
+        e.click("BevelButton2");
+        e.chooseTab(0);
+        QVERIFY(items(e.get<QComboBox>("SetPopup")).contains("Soon Gone"));
+        QAction *restore = e.window->menuBar()->findChild<QAction *>("DBRestore");
+        e.ui().messageAnswers << 1;
+        restore->trigger();
+        QCOMPARE(e.ui().messages.last().buttons, (QStringList{"Restore", "Cancel"}));
+        QCOMPARE(e.scalar("SELECT count(*) FROM SetTable"), 3);
+        restore->trigger();
+        QCOMPARE(e.scalar("SELECT count(*) FROM SetTable"), 2);
+        QCOMPARE(items(e.get<QComboBox>("SetPopup")), (QStringList{"Second Set", "Base Set"}));
+        QCOMPARE(texts(e.get<QTreeView>("SetList")->model()), (QStringList{"Second Set", "Base Set"}));
+    }
+
+    void setExportThenImportIntoAFreshCatalog() {
+        const QString file = m_files.filePath("Second_Set.xml");
+        {
+            Env from;
+            from.ui().fileAnswers << file;
+            from.click("BevelButton11");
+            from.waitForJobs();
+            QVERIFY(QFile::exists(file));
+        }
+        Env to(false);
+        QCOMPARE(to.get<QComboBox>("SetPopup")->count(), 0);
+        // A file that is not a set file is refused with both messages.
+        to.ui().fileAnswers << pictureFile("not_a_set.xml", {4, 4}, Qt::red);
+        to.click("ImportSetButton");
+        to.waitForJobs();
+        QCOMPARE(to.ui().messages.at(to.ui().messages.size() - 2).message,
+                 QStringLiteral("Damaged XML file or not a Set Export XML-file."));
+        QVERIFY(to.ui().messages.at(to.ui().messages.size() - 2).explanation.contains("not_a_set.xml"));
+        QCOMPARE(to.ui().lastMessage(), QStringLiteral("Error importing from  set"));
+        QCOMPARE(to.window->currentPage(), FigureWindow::FiguresTab);
+
+        to.ui().fileAnswers << file;
+        to.click("ImportSetButton");
+        to.waitForJobs();
+        QCOMPARE(to.window->currentPage(), FigureWindow::SetImport);
+        QCOMPARE(to.get<QLabel>("ImpSetNameStat")->text(), QStringLiteral("Second Set"));
+        QCOMPARE(to.get<QLabel>("SetImpCountStat")->text(), QStringLiteral("40"));
+        QVERIFY(to.get<QPushButton>("DoSetImpButton")->isEnabled());
+        to.click("DoSetImpButton");
+        to.waitForJobs();
+        QCOMPARE(to.window->currentPage(), FigureWindow::FiguresTab);
+        QCOMPARE(items(to.get<QComboBox>("SetPopup")), QStringList{"Second Set"});
+        QCOMPARE(texts(to.get<FigureList>("FigList")->model()),
+                 (QStringList{"Sable Tank", "Jay Car", "Scout", "Mountain Gun"}));
+        // The fixture's pictures are not JPEG pictures: left out, and said so.
+        QVERIFY(to.ui().lastMessage().startsWith("The set was imported with 4 figures."));
+        QCOMPARE(to.scalar("SELECT count(*) FROM FigureTable WHERE FigurePicture IS NOT NULL"), 0);
+
+        // The same file again: the id is taken, "Do Import" stays off.
+        to.ui().fileAnswers << file;
+        to.click("ImportSetButton");
+        to.waitForJobs();
+        QCOMPARE(to.ui().lastMessage(), QStringLiteral("Set with name 'Second Set' and count (40) allready exists in "
+                                                       "database with the same id"));
+        QVERIFY(!to.get<QPushButton>("DoSetImpButton")->isEnabled());
+        to.click("BevelButton13");
+        QCOMPARE(to.window->currentPage(), FigureWindow::FiguresTab);
+    }
+};
+
+QTEST_MAIN(TestCatalogEditor)
+#include "tst_catalogeditor.moc"
