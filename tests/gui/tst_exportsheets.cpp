@@ -153,11 +153,16 @@ private slots:
         QVERIFY(!page.isEmpty());
 
         bool cancelled = false;
+        store::Database &db = env.w->GetDatabase();
         whenShown<WebExportSheet>(env.w, [&](WebExportSheet *sheet) {
             child<QCheckBox>(sheet, "WCheck7")->click();
+            // The worker waits for the database while it is locked here, so
+            // the cancel surely comes before it reaches its first unit.
+            QCOMPARE(db.execute("BEGIN EXCLUSIVE"), 0);
             click(sheet, "StartExportButton");
             QVERIFY(sheet->isRunning());
             click(sheet, "IchangedMyMindButton");
+            QCOMPARE(db.execute("COMMIT"), 0);
             cancelled = true;
         });
         click(env.w, "makeWebpageButton");
@@ -165,6 +170,7 @@ private slots:
         QCOMPARE(tree(env.out), before);
         QCOMPARE(readAll(env.path("Collection_web/index.html")), page);
         QCOMPARE(env.f.interaction.openedUrls.size(), 1); // only the first page was opened
+        QVERIFY(env.f.interaction.messages.isEmpty());    // cancelled, not failed
     }
 
     void aFolderOfOtherFilesIsRefused() {
