@@ -126,6 +126,8 @@ private slots:
             totals->click();
             QVERIFY(child<QCheckBox>(sheet, "WCheck8")->isEnabled());
             child<QCheckBox>(sheet, "WCheck7")->click();
+            // The window stays while its sheet is open (also when the program is quit).
+            QVERIFY(!env.w->close());
             click(sheet, "StartExportButton");
             QVERIFY(child<QProgressBar>(sheet, "ProgBar")->isVisible());
             QVERIFY(!child<QPushButton>(sheet, "StartExportButton")->isEnabled());

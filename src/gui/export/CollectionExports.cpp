@@ -29,6 +29,10 @@ QString documentsFolder() {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+// Each output holds a lease on its window while its dialogs and sheets are
+// open: the window (their parent) then refuses to close under them, also when
+// the program is quit from another window.
+
 // The wait cursor for the length of a step; dropped before any dialog shows.
 class WaitCursor {
 public:
@@ -53,6 +57,7 @@ void warn(PlayerDBWindow &window, const QString &message, const QString &explana
 }
 
 void startWebExport(PlayerDBWindow &window, WebExportSheet::Mode mode) {
+    const WindowLease lease = window.OpenedBattleManager();
     App &app = window.app();
     // The player database's name without its last four characters (".pdb").
     QString name = QFileInfo(window.file()).fileName();
@@ -86,6 +91,7 @@ void MakeTradingListWebpageExport(PlayerDBWindow &window) {
 }
 
 void MakeTextFileExport(PlayerDBWindow &window) {
+    const WindowLease lease = window.OpenedBattleManager();
     Interaction &interaction = window.app().interaction();
     const QString file = interaction.saveFile(&window, QStringLiteral("Text export"), QString(),
                                               QDir(documentsFolder()).filePath(QStringLiteral("my export.txt")));
@@ -103,6 +109,7 @@ void MakeTextFileExport(PlayerDBWindow &window) {
 }
 
 void DoExportROZStats(PlayerDBWindow &window) {
+    const WindowLease lease = window.OpenedBattleManager();
     const QString file = window.app().interaction().saveFile(
         &window, QStringLiteral("Export ROZ Stats as XML-file"), QString::fromLatin1(XmlFileFilter),
         QDir(documentsFolder()).filePath(QStringLiteral("ROZStatExport.xml")));
@@ -117,6 +124,7 @@ void DoExportROZStats(PlayerDBWindow &window) {
 }
 
 void DoImportROZStats(PlayerDBWindow &window) {
+    const WindowLease lease = window.OpenedBattleManager();
     Interaction &interaction = window.app().interaction();
     const QString file = interaction.openFile(&window, QStringLiteral("Import ROZ Stats from XML-file"),
                                               QString::fromLatin1(XmlFileFilter), documentsFolder());
