@@ -10,6 +10,7 @@
 #include "export/WebPageWriter.h"
 #include "store/KelvoPictureStuff.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -70,6 +71,20 @@ QStringList tree(const QString &dir) {
         out << QDir(dir).relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+// One digest of a written page: every file's relative path and bytes, with the
+// program's version in index.html set aside so that a new version keeps it.
+QByteArray pageDigest(const QString &folder) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &path : tree(folder)) {
+        hash.addData(path.toUtf8() + '\0');
+        QByteArray bytes = readAll(QDir(folder).filePath(path));
+        if (path == "index.html")
+            bytes.replace(Version::shortVersion().toLatin1(), "VERSION");
+        hash.addData(bytes + '\0');
+    }
+    return hash.result().toHex();
 }
 
 } // namespace
@@ -163,6 +178,28 @@ private slots:
         named.removeDuplicates();
         named.sort();
         QCOMPARE(tree(folder), QStringList{"img"} + named + QStringList{"index.html"});
+    }
+
+    // The page and its pictures byte for byte as the export has written them
+    // since its first release: a faster export must write the very same files.
+    void pageIsUnchangedByteForByte_data() {
+        QTest::addColumn<QString>("tags");
+        QTest::addColumn<QByteArray>("digest");
+        QTest::newRow("everything shown")
+            << QString("0;1;2;4;5;6;7;8;9;")
+            << QByteArray("5028fcd509e36b3ff8524d2c934aab7d5d1b57bd861e9d615e5ec84fdad39cb2");
+        QTest::newRow("only for sale, summaries")
+            << QString("3;6;8;") << QByteArray("705339b91505c7cace2818bcb0bb42f574e9971538d7a875fff4f5057a683a17");
+        QTest::newRow("defaults") << WebExportOptions::defaults().tags()
+                                  << QByteArray("b79a5d40cd2a5863f9c9e123880e8d5e47bbc38aeda9f1c3d0473f1f1e576ec6");
+    }
+
+    void pageIsUnchangedByteForByte() {
+        QFETCH(QString, tags);
+        QFETCH(QByteArray, digest);
+        const QString folder = dir.filePath("unchanged " + QString(tags).replace(';', '_'));
+        QCOMPARE(run(tags, folder).status, Status::Done);
+        QCOMPARE(pageDigest(folder), digest);
     }
 
     void userTextsAreEscapedNotRewritten() {
