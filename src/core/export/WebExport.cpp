@@ -31,8 +31,8 @@ WebExportResult databaseFailed(const store::DbError &error) {
 bool openReadOnly(store::Database &db, const QString &file) {
     if (!db.open(file, store::Database::OpenMode::ReadOnly))
         return false;
-    // The export reads every page of the collection, pictures included, and the
-    // summaries scan past them: mapped pages are read without copying.
+    // The export reads every page of the collection, pictures included: mapped
+    // pages are read without copying.
     db.execute(QStringLiteral("PRAGMA mmap_size=1073741824"));
     return true;
 }

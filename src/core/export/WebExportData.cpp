@@ -22,18 +22,41 @@ void keepError(const Statement &st, store::DbError &error) {
         error = st.error();
 }
 
+// The summaries and the page order need only small columns, but in UnitsTable
+// they lie after the picture columns: every row read for them walks the row's
+// overflow pages. One scan copies them (all rows, in rowid order) into a
+// temporary table of this connection, which the later queries read instead.
+// A temporary table takes the source columns' affinities, so the values, their
+// types and thus every ORDER BY and GROUP BY stay what they were.
+bool ensureUnitColumns(store::Database &player, store::DbError &error) {
+    if (!error.ok())
+        return false;
+    player.execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    if (player.execute(QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS ExportUnitColumns AS SELECT rowid AS UnitRow, Cost, IsAxis, "
+            "ArmyNameLong, ArmySortField, Pieces, IsNeutral, ArmyID, SetID, SetNumber, SetBase, IsForSale, TypeID, "
+            "UnitType FROM main.UnitsTable ORDER BY rowid")) != 0) {
+        error = player.lastError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CollectionReader::CollectionReader(store::Database &player, bool onlyForSale) : mDb(player) {
-    Statement order = player.prepare(
-        QStringLiteral("SELECT rowid FROM UnitsTable WHERE Pieces>0") + forSaleCondition(onlyForSale) +
-        // Army id after the short name keeps two armies of one short name apart;
-        // the number in the set and the rowid make the order complete.
-        QStringLiteral(
-            " ORDER BY IsNeutral DESC, IsAxis DESC, ArmySortField, ArmyID, SetID, SetNumber, SetBase, rowid"));
-    while (order.next())
-        mOrder.append(order.integer(0));
-    keepError(order, mError);
+    if (ensureUnitColumns(player, mError)) {
+        Statement order = player.prepare(
+            QStringLiteral("SELECT UnitRow FROM temp.ExportUnitColumns WHERE Pieces>0") +
+            forSaleCondition(onlyForSale) +
+            // Army id after the short name keeps two armies of one short name apart;
+            // the number in the set and the rowid make the order complete.
+            QStringLiteral(
+                " ORDER BY IsNeutral DESC, IsAxis DESC, ArmySortField, ArmyID, SetID, SetNumber, SetBase, UnitRow"));
+        while (order.next())
+            mOrder.append(order.integer(0));
+        keepError(order, mError);
+    }
     mRow = player.prepare(
         QStringLiteral("SELECT Name, IsAxis, Pieces, FigurePicture, ArmyNameLong, SetName, SetBase, SetIndex, "
                        "ArmyID, Availability, IsForSale, UnitPrice, Ranking, Cost, SetNumber, IsNeutral "
@@ -107,9 +130,11 @@ bool CollectionReader::next(WebFigure &f) {
 
 QList<ArmyValueRow> ReadArmyValueRows(store::Database &player, store::DbError &error) {
     QList<ArmyValueRow> rows;
+    if (!ensureUnitColumns(player, error))
+        return rows;
     Statement st = player.prepare(
-        QStringLiteral("SELECT Cost, IsAxis, ArmyNameLong, ArmySortField, Pieces, IsNeutral, ArmyID FROM UnitsTable "
-                       "ORDER BY IsNeutral DESC, IsAxis DESC, ArmySortField, ArmyID"));
+        QStringLiteral("SELECT Cost, IsAxis, ArmyNameLong, ArmySortField, Pieces, IsNeutral, ArmyID FROM "
+                       "temp.ExportUnitColumns ORDER BY IsNeutral DESC, IsAxis DESC, ArmySortField, ArmyID"));
     while (st.next()) {
         ArmyValueRow r;
         r.cost = st.integer(0);
@@ -126,8 +151,10 @@ QList<ArmyValueRow> ReadArmyValueRows(store::Database &player, store::DbError &e
 
 UnitCountTable ReadUnitCounts(store::Database &player, store::DbError &error) {
     UnitCountTable table;
-    Statement columns =
-        player.prepare(QStringLiteral("SELECT DISTINCT ArmySortField FROM UnitsTable ORDER BY ArmySortField"));
+    if (!ensureUnitColumns(player, error))
+        return table;
+    Statement columns = player.prepare(
+        QStringLiteral("SELECT DISTINCT ArmySortField FROM temp.ExportUnitColumns ORDER BY ArmySortField"));
     while (columns.next())
         table.armies.append(columns.text(0));
     keepError(columns, error);
@@ -135,7 +162,7 @@ UnitCountTable ReadUnitCounts(store::Database &player, store::DbError &error) {
         return table;
     // The type id after the type's name keeps two types of one name apart.
     Statement cells =
-        player.prepare(QStringLiteral("SELECT SUM(Pieces), ArmySortField, TypeID, UnitType FROM UnitsTable "
+        player.prepare(QStringLiteral("SELECT SUM(Pieces), ArmySortField, TypeID, UnitType FROM temp.ExportUnitColumns "
                                       "GROUP BY ArmySortField, TypeID ORDER BY UnitType, TypeID, ArmySortField"));
     while (cells.next()) {
         UnitCountCell c;
