@@ -256,7 +256,7 @@ void WebPageWriter::WriteUnitCountSummary(const UnitCountTable &table) {
 
 QString WebPageWriter::writePicture(const QString &stem, QByteArrayView pictureString) {
     bool ok = false;
-    const QByteArray bytes = KelvoPictureStuff::DecodeBase64Lines(QString::fromLatin1(pictureString), &ok);
+    const QByteArray bytes = KelvoPictureStuff::DecodeBase64Lines(pictureString, &ok);
     if (!ok || !isJpeg(bytes))
         return {}; // no picture (or none a browser could show): the box goes without
     QString name = stem + QStringLiteral(".jpg");
