@@ -9,6 +9,7 @@ ZORV_PACKAGES=(
   libsqlite3-dev
   fonts-dejavu-core
   clang-format ccache
+  poppler-utils
   xvfb xdotool
 )
 

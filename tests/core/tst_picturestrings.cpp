@@ -36,6 +36,9 @@ private slots:
         QTest::newRow("latin-1 kept") << QStringLiteral("Fallschirmjäger à Caën")
                                       << QStringLiteral("Fallschirmjäger à Caën") << 1;
         QTest::newRow("outside latin-1 lost") << QStringLiteral("Tank \u20ac9") << "Tank 9" << 1;
+        // Blanks left at an end by a dropped character go as well, so the stored text
+        // encodes again the same way (names are compared encoded).
+        QTest::newRow("blank beside a lost character") << QStringLiteral("\u20ac Tank \u20ac") << "Tank" << 1;
         QTest::newRow("57 characters, one line") << QString(57, 'a') << QString(57, 'a') << 1;
         QTest::newRow("58 characters, two lines") << QString(58, 'a') << QString(58, 'a') << 2;
         const QString longText =
@@ -137,6 +140,24 @@ private slots:
             QVERIFY(picture.isNull() || picture.size() == QSize(64, 64));
         else
             QVERIFY(picture.isNull());
+    }
+
+    // A few hundred bytes whose header declares 5000 x 5000 pixels: within Qt's own
+    // allocation limit, far beyond any picture the program stores.
+    void hugeDeclaredSizeIsRefused() {
+        QByteArray jpeg = K::DecodeBase64Lines(K::PictureToString(solid(16, 16, Qt::red)));
+        const qsizetype sof = jpeg.indexOf(QByteArray("\xff\xc0", 2)); // frame header: length, precision, h, w
+        QVERIFY(sof > 0);
+        const auto declare = [&jpeg, sof](int side) {
+            for (qsizetype at : {sof + 5, sof + 7}) {
+                jpeg[at] = char(side >> 8);
+                jpeg[at + 1] = char(side & 0xff);
+            }
+            return K::StringToPicture(K::EncodeBase64Lines(jpeg));
+        };
+        QVERIFY(declare(5000).isNull());
+        // Within the cap the same bytes decode, as far as they go.
+        QCOMPARE(declare(64).size(), QSize(64, 64));
     }
 
     void logoWithoutMaskIsOpaque() {

@@ -337,6 +337,25 @@ private slots:
         QCOMPARE(fixture::fileHash(cut), before);
     }
 
+    // In this damaged file the schema row of PlayerInfoTable no longer says
+    // "table" but "TABLE"; SQLite still compiles statements against the table: the
+    // check must read the version there, not take the file for a new database.
+    void damagedSchemaRowStillGivesTheVersion() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Row.pdb", "player_1.0b2.sql", "1.0b2");
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            QCOMPARE(db.execute("PRAGMA writable_schema=ON; "
+                                "UPDATE sqlite_master SET type='TABLE' WHERE name='PlayerInfoTable'"),
+                     0);
+        }
+        Database db;
+        QVERIFY(db.open(file));
+        const auto check = PlayerDBUpgrade::CheckVersion(db);
+        QCOMPARE(check.outcome, Check::NeedsUpgrade);
+        QCOMPARE(check.storedVersion, QString("1.0b2"));
+    }
+
     void readOnlyFileIsNotUpgraded() {
         const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Locked.pdb", "player_1.0b2.sql", "1.0b2");
         const QByteArray before = fixture::fileHash(file);

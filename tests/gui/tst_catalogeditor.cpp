@@ -122,13 +122,9 @@ private slots:
         QCOMPARE(w->menuBar()->objectName(), QStringLiteral("MenuBar2"));
         for (const char *item : {"CloseMenuItem", "PrefsItem", "DBRestore"})
             QVERIFY(w->menuBar()->findChild<QAction *>(QLatin1String(item)));
-        // The pages still to come say so and offer no controls.
         for (int tab : {3, 4, 5}) {
             e.chooseTab(tab);
-            QWidget *page = w->page(FigureWindow::Page(tab));
-            QVERIFY(page->isVisible());
-            QVERIFY(child<QLabel>(page, "PendingText")->text().startsWith("Nothing here yet"));
-            QVERIFY(page->findChildren<QAbstractButton *>().isEmpty());
+            QVERIFY(w->page(FigureWindow::Page(tab))->isVisible());
         }
         QVERIFY(!e.get<QPushButton>("PrintSetButton")->isEnabled());
         QVERIFY(!e.get<QPushButton>("PrinMapsButton")->isEnabled());

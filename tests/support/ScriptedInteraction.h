@@ -19,6 +19,9 @@ public:
     QQueue<int> messageAnswers;  // button index per message, in order
     QQueue<QString> fileAnswers; // open, save and folder dialogs, in order
     QQueue<bool> dialogAnswers;  // page setup and print dialogs, in order
+    // When set, an accepted print dialog sends the job to this PDF file, as a
+    // user choosing "Print to File (PDF)" does.
+    QString printToFile;
 
     int message(QWidget *, const zorv::gui::MessageRequest &request) override {
         messages << request;
@@ -32,9 +35,14 @@ public:
         ++pageSetups;
         return !dialogAnswers.isEmpty() && dialogAnswers.dequeue();
     }
-    bool printDialog(QWidget *, QPrinter &) override {
+    bool printDialog(QWidget *, QPrinter &printer) override {
         ++printDialogs;
-        return !dialogAnswers.isEmpty() && dialogAnswers.dequeue();
+        const bool accepted = !dialogAnswers.isEmpty() && dialogAnswers.dequeue();
+        if (accepted && !printToFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToFile);
+        }
+        return accepted;
     }
     bool openUrl(const QUrl &url) override {
         openedUrls << url;

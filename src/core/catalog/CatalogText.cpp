@@ -10,7 +10,7 @@ namespace {
 constexpr qint64 Saturation = 1000000000;
 }
 
-qint64 leadingNumber(const QString &text) {
+qint64 leadingNumber(QStringView text) {
     int i = 0;
     while (i < text.size() && text.at(i).isSpace())
         ++i;

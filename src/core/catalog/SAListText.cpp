@@ -3,6 +3,7 @@
 #include "CatalogText.h"
 
 #include <QStringList>
+#include <QStringTokenizer>
 
 namespace zorv::catalog::SAListText {
 
@@ -22,6 +23,13 @@ QList<qint64> split(const QString &text) {
             ids << id;
     }
     return ids;
+}
+
+bool contains(QStringView text, qint64 id) {
+    for (QStringView piece : qTokenize(text, u','))
+        if (CatalogText::leadingNumber(piece) == id)
+            return true;
+    return false;
 }
 
 } // namespace zorv::catalog::SAListText

@@ -66,4 +66,27 @@ inline std::optional<EditResult> notStarted(store::Transaction &tx, store::Datab
     return EditResult::fail(db.lastError());
 }
 
+// The rowId writeAlone gives for an insert: the id the database gave the new row.
+inline constexpr qint64 NewRow = -1;
+
+// Runs one write, with the values bind gives it, in its own transaction and
+// commits it: done with rowId (NewRow: the inserted row's id), or failed and
+// rolled back. With goneMessage, a write that touched no row (the row was
+// deleted meanwhile) is refused with it.
+template <typename Bind>
+EditResult writeAlone(store::Database &db, const QString &sql, Bind bind, qint64 rowId,
+                      const QString &goneMessage = {}) {
+    store::Transaction tx(db);
+    if (auto stop = notStarted(tx, db))
+        return *stop;
+    store::Statement st = db.prepare(sql);
+    bind(st);
+    store::DbError error;
+    if (!run(st, error))
+        return EditResult::fail(error);
+    if (!goneMessage.isEmpty() && db.changes() == 0)
+        return EditResult::refuse(goneMessage);
+    return commit(tx, db, rowId == NewRow ? db.lastInsertRowId() : rowId);
+}
+
 } // namespace zorv::catalog::WriteSteps

@@ -99,7 +99,10 @@ int Database::changes() const {
 }
 
 bool Database::tableExists(const QString &name) {
-    Statement st(*this, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+    // Asks the schema SQLite compiles statements against rather than scanning
+    // sqlite_master: in a damaged file the two can disagree, and what matters to
+    // callers is whether their statements will find the table.
+    Statement st(*this, QStringLiteral("SELECT 1 FROM pragma_table_info(?1)"));
     st.bind(1, name);
     return st.next();
 }

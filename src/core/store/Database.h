@@ -39,6 +39,8 @@ public:
 
     qint64 lastInsertRowId() const;
     int changes() const;
+    // Whether statements can use a table (or view) of that name. False with
+    // lastError() set when the schema cannot be read.
     bool tableExists(const QString &name);
 
     const DbError &lastError() const { return m_lastError; }

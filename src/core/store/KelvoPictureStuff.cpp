@@ -20,15 +20,25 @@ namespace {
 
 constexpr QRect LogoArea(0, 0, 48, 48);
 
-QImage decodeJpeg(const QByteArray &bytes) {
+// Decodes JPEG bytes. With maxPixels > 0, a picture whose header declares more
+// pixels is refused before anything is allocated.
+QImage decodeJpeg(const QByteArray &bytes, qint64 maxPixels) {
     if (bytes.isEmpty())
         return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "JPEG");
-    QImage image = reader.read();
-    return image;
+    if (maxPixels > 0) {
+        const QSize declared = reader.size();
+        if (!declared.isValid())
+            return {};
+        if (qint64(declared.width()) * declared.height() > maxPixels) {
+            qCWarning(lcPictures) << "picture refused: its header declares" << declared;
+            return {};
+        }
+    }
+    return reader.read();
 }
 
 // Draws the logo scaled into target and gives every pixel the opacity of the
@@ -208,21 +218,27 @@ QByteArray DecodeBase64Lines(QByteArrayView text, bool *ok) {
 }
 
 QString StringToB64(const QString &text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return {};
     // Latin-1 bytes of the text; characters Latin-1 cannot hold are dropped.
-    QVarLengthArray<uchar, 512> latin1(trimmed.size());
+    QVarLengthArray<uchar, 512> latin1(text.size());
     qsizetype n = 0;
-    const auto *units = reinterpret_cast<const char16_t *>(trimmed.constData());
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+    const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
         if (units[i] <= 0xff)
             latin1[n++] = uchar(units[i]);
     }
-    if (n == 0)
+    // Trimmed after the drop, so that blanks beside a dropped character go too:
+    // the stored text then encodes again exactly as it is stored, which matters
+    // because names are compared in encoded form.
+    const auto isBlank = [](uchar c) { return QChar::isSpace(c); };
+    qsizetype first = 0;
+    while (first < n && isBlank(latin1[first]))
+        ++first;
+    while (n > first && isBlank(latin1[n - 1]))
+        --n;
+    if (n == first)
         return {};
-    QString out(encodedLength(n), Qt::Uninitialized);
-    encodeLines(latin1.constData(), n, reinterpret_cast<char16_t *>(out.data()));
+    QString out(encodedLength(n - first), Qt::Uninitialized);
+    encodeLines(latin1.constData() + first, n - first, reinterpret_cast<char16_t *>(out.data()));
     return out;
 }
 
@@ -268,7 +284,7 @@ QImage StringToPicture(const QString &pictureString) {
         return {};
     bool ok = false;
     const QByteArray bytes = DecodeBase64Lines(pictureString, &ok);
-    return ok ? decodeJpeg(bytes) : QImage();
+    return ok ? decodeJpeg(bytes, MaxPicturePixels) : QImage();
 }
 
 QImage MakeSmallPictFromString(const QString &logo, const QString &mask) {
@@ -368,7 +384,8 @@ QImage ReadJPEGFile(const QString &file) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    return decodeJpeg(in.readAll());
+    // A photo the user picks may be large; Qt's own allocation limit still holds.
+    return decodeJpeg(in.readAll(), 0);
 }
 
 QString MakeSQLSortString(const QString &text) {

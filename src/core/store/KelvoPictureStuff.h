@@ -22,14 +22,22 @@ QByteArray DecodeBase64Lines(const QString &text, bool *ok = nullptr);
 // without widening it to UTF-16 first.
 QByteArray DecodeBase64Lines(QByteArrayView text, bool *ok = nullptr);
 
-// Text -> Base64 text. An empty (or all-blank) text gives a null string, which the
-// store layer writes as NULL. Characters outside Latin-1 are dropped.
+// Text -> Base64 text. Characters outside Latin-1 are dropped, then blanks at
+// either end. An empty (or all-blank) text gives a null string, which the store
+// layer writes as NULL.
 QString StringToB64(const QString &text);
 // Base64 text -> text (Latin-1). Empty or undecodable input gives an empty text.
 QString B64ToString(const QString &b64, bool *ok = nullptr);
 
+// The most pixels a picture string may declare. The program stores small pictures
+// (logos, figure and card pictures, map tiles); a string declaring more comes from
+// a damaged or hostile file, and decoding it would allocate and fill a huge image
+// from a few bytes.
+inline constexpr qint64 MaxPicturePixels = qint64(4096) * 4096;
+
 // Picture <-> picture string (JPEG bytes in Base64). No picture gives an empty
-// string; an undecodable string gives a null image.
+// string; an undecodable string, or one declaring more than MaxPicturePixels,
+// gives a null image.
 QString PictureToString(const QImage &picture);
 QImage StringToPicture(const QString &pictureString);
 

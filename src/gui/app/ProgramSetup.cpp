@@ -5,6 +5,7 @@
 #include "app/DocumentChannel.h"
 #include "app/Version.h"
 #include "catalog/FigureWindow.h"
+#include "catalog/SAPediaWindow.h"
 #include "collection/PlayerDBWindow.h"
 #include "turns/GameTurnWindow.h"
 #include "widgets/WidgetAccessibility.h"
@@ -17,6 +18,7 @@ namespace zorv::gui::ProgramSetup {
 void wireWindows(App &app) {
     app.windowOpeners.turnTracker = [] { GameTurnWindow::showShared()->DoSetup(); };
     app.windowOpeners.catalogEditor = [&app] { FigureWindow::showShared(app); };
+    app.windowOpeners.saPedia = [&app] { SAPediaWindow::showShared(app); };
     app.setPlayerWindowFactory(
         [](App &a, const QString &file) -> QWidget * { return PlayerDBWindow::OpenWindow(a, file); });
 }

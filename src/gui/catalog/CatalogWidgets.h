@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,19 @@ inline QTreeView *list(QWidget *parent, const char *name, QAbstractItemModel *mo
     view->header()->setSectionsClickable(false);
     view->setAccessibleName(model->headerData(0, Qt::Horizontal).toString());
     return view;
+}
+
+// The row of a list's first selected row, -1 when none is selected.
+inline int selectedRow(const QAbstractItemView *view) {
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// Selects one row (and makes it current), scrolled into view.
+inline void selectRow(QAbstractItemView *view, int row) {
+    const QModelIndex index = view->model()->index(row, 0);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(index);
 }
 
 } // namespace zorv::gui::CatalogWidgets

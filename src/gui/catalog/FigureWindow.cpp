@@ -1,8 +1,10 @@
 #include "FigureWindow.h"
 
 #include "FiguresPage.h"
+#include "FormationsPage.h"
 #include "MapsPage.h"
-#include "PendingPage.h"
+#include "QAPage.h"
+#include "SAListPage.h"
 #include "SetImportPage.h"
 #include "SetInfoPage.h"
 #include "app/App.h"
@@ -88,10 +90,9 @@ CatalogPage *FigureWindow::makePage(Page page) {
     case FiguresTab: return new FiguresPage(*this);
     case MapsTab: return new MapsPage(*this);
     case SetInfoTab: return new SetInfoPage(*this);
-    // The special abilities, formations and Q&A pages are not written yet.
-    case SAListTab: return new PendingPage(*this, QStringLiteral("special abilities"));
-    case FormationsTab: return new PendingPage(*this, QStringLiteral("formations"));
-    case QATab: return new PendingPage(*this, QStringLiteral("rules questions"));
+    case SAListTab: return new SAListPage(*this);
+    case FormationsTab: return new FormationsPage(*this);
+    case QATab: return new QAPage(*this);
     case SetImport: return new SetImportPage(*this);
     case PageCount: break;
     }

@@ -23,8 +23,8 @@ class SetInfoPage;
 // first use, dropped when closed.
 //
 // The tab strip `tabby` shows one page of `Pager` per tab; page 6, the set
-// import, has no tab. Each page is a class of its own (CatalogPage); the
-// pages still to come are made in makePage.
+// import, has no tab. Each page is a class of its own (CatalogPage), made in
+// makePage.
 class FigureWindow : public QMainWindow {
     Q_OBJECT
 

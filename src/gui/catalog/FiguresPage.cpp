@@ -2,6 +2,7 @@
 
 #include "CatalogWidgets.h"
 #include "FigureWindow.h"
+#include "FirstLetterTyping.h"
 #include "JobProgress.h"
 #include "SAOrderList.h"
 #include "SetImportPage.h"
@@ -588,24 +589,7 @@ void FiguresPage::showSAText(const QModelIndex &index) {
 }
 
 void FiguresPage::AvailSAList_KeyDown(QKeyEvent *event, bool &handled) {
-    handled = false;
-    const QString typed = event->text();
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter || typed.isEmpty() || !typed.at(0).isPrint() ||
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return;
-    AvailSAList->clearSelection();
-    handled = true;
-    for (int row = 0; row < mAvailSAs->rowCount(); ++row) {
-        if (mAvailSAs->rowAt(row).header.startsWith(typed.at(0), Qt::CaseInsensitive)) {
-            const QModelIndex index = mAvailSAs->index(row, 0);
-            AvailSAList->setCurrentIndex(index);
-            AvailSAList->scrollTo(index);
-            return;
-        }
-    }
-    // No row starts so: the key goes on, unless the list is empty.
-    handled = mAvailSAs->rowCount() == 0;
+    handled = SelectByFirstLetter(AvailSAList, event);
 }
 
 bool FiguresPage::eventFilter(QObject *watched, QEvent *event) {

@@ -14,6 +14,7 @@
 #include "collection/PlayerFile.h"
 #include "collection/PlayerInfo.h"
 #include "devtools/BrowserWindow.h"
+#include "print/PrintJobStarter.h"
 #include "store/PlayerSchema.h"
 #include "widgets/MilTab.h"
 
@@ -133,6 +134,7 @@ void PlayerDBWindow::buildWindow() {
     FirstRunTImer->setSingleShot(true);
     connect(FirstRunTImer, &QTimer::timeout, this, &PlayerDBWindow::FirstRunTImer_Action);
 
+    mPrinting = new PrintJobStarter(*this);
     wireMenus();
     mApp.registerPlayerWindow(
         this, [this] { return mFile; }, [this] { ROZEnabler(); });

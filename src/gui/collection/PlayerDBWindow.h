@@ -14,6 +14,7 @@ namespace zorv::gui {
 
 class App;
 class MilTab;
+class PrintJobStarter;
 class RosterPage;
 class SetListPage;
 class ScenarioListPage;
@@ -68,6 +69,8 @@ public:
     UnitInfoPage *unitInfoPage() const { return mUnitInfo; }
     QTimer *firstRunTimer() const { return FirstRunTImer; }
     cards::InspectorRegistry &inspectors() { return mInspectors; }
+    // The print state of this window (mPrintMode and friends) and its print jobs.
+    PrintJobStarter &printing() { return *mPrinting; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -103,6 +106,7 @@ private:
     TradingPostPage *mTrading = nullptr;
     UnitInfoPage *mUnitInfo = nullptr;
     QTimer *FirstRunTImer = nullptr;
+    PrintJobStarter *mPrinting = nullptr;
 };
 
 } // namespace zorv::gui

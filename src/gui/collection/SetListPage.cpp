@@ -3,7 +3,11 @@
 #include "PlayerDBWindow.h"
 #include "app/App.h"
 #include "app/Interaction.h"
+#include "battlesets/BattleManagerWindow.h"
 #include "collection/SetLists.h"
+#include "formations/FormationManagerWindow.h"
+#include "print/PrintJobStarter.h"
+#include "print/PrintSetSheet.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -81,8 +85,8 @@ SetListPage::SetListPage(PlayerDBWindow &window, Kind kind)
     connect(mDisband, &QPushButton::clicked, this, &SetListPage::DisbandSelected);
     connect(mEdit, &QPushButton::clicked, this, &SetListPage::EditCurrentSet);
     connect(mList, &QAbstractItemView::doubleClicked, this, &SetListPage::EditCurrentSet);
-    // The builders and the printout are not part of the program yet.
-    mCreate->setEnabled(false);
+    connect(mCreate, &QPushButton::clicked, this, &SetListPage::OpenNewBuilder);
+    connect(mPrint, &QPushButton::clicked, this, &SetListPage::PrintSelected);
     selectionChanged();
 }
 
@@ -104,14 +108,40 @@ qint64 SetListPage::selectedSet() const {
 void SetListPage::selectionChanged() {
     const bool selected = mList->selectionModel()->hasSelection();
     mDisband->setEnabled(selected);
-    // Enabled with the builder and the printout once those windows exist.
-    mEdit->setEnabled(false);
-    mPrint->setEnabled(false);
+    mEdit->setEnabled(selected);
+    mPrint->setEnabled(selected);
+}
+
+void SetListPage::OpenNewBuilder() {
+    if (mKind == Kind::BattleSets)
+        BattleManagerWindow::OpenNew(mWindow);
+    else
+        FormationManagerWindow::OpenNew(mWindow);
 }
 
 void SetListPage::EditCurrentSet() {
-    // Hook for the builders: they will open here on selectedSet() and hold a
-    // lease from mWindow.OpenedBattleManager() for as long as they are open.
+    const qint64 id = selectedSet();
+    if (id == 0)
+        return;
+    if (mKind == Kind::BattleSets)
+        BattleManagerWindow::OpenForEdit(mWindow, id);
+    else
+        FormationManagerWindow::OpenForEdit(mWindow, id);
+}
+
+void SetListPage::PrintSelected() {
+    const qint64 id = selectedSet();
+    if (id == 0)
+        return;
+    const bool battle = mKind == Kind::BattleSets;
+    auto *sheet =
+        new PrintSetSheet(battle ? PrintSetSheet::Kind::BattleSet : PrintSetSheet::Kind::FormationSet, id, &mWindow);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    PrintJobStarter &printing = mWindow.printing();
+    connect(sheet, &PrintSetSheet::printRequested, &printing,
+            battle ? &PrintJobStarter::PrintBattleSetsDialogStarter
+                   : &PrintJobStarter::PrintFormationSetsDialogStarter);
+    sheet->open();
 }
 
 void SetListPage::DisbandSelected() {

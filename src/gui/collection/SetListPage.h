@@ -25,9 +25,12 @@ public:
     void Reload();
     // DisbandBattleSet / DisbandFormationSet on the selected set, after asking.
     void DisbandSelected();
-    // The builder that opens on a set (battle set or formation set builder);
-    // nothing until that window is part of the program.
+    // OpenNewBattleManager / OpenNewFormationManager.
+    void OpenNewBuilder();
+    // EditCurrentBattleSet / EditCurrentFormationSet on the selected set.
     void EditCurrentSet();
+    // The print sheet of the selected set (PrintbattlesetButton, PrintFormsetButton).
+    void PrintSelected();
 
     QTreeView *list() const { return mList; }
     collection::SetListModel *model() const { return mModel; }

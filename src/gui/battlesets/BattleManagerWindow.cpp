@@ -1,0 +1,302 @@
+#include "BattleManagerWindow.h"
+
+#include "BattleHistoryPage.h"
+#include "BattleStatCard.h"
+#include "BuilderWidgets.h"
+#include "OrderOfBattlePage.h"
+#include "ReorderList.h"
+#include "SetDesignationPage.h"
+#include "app/App.h"
+#include "app/Interaction.h"
+#include "battlesets/ArmyListModel.h"
+#include "battlesets/AvailableUnitsModel.h"
+#include "battlesets/BattleSetStore.h"
+#include "battlesets/SelectedUnitsModel.h"
+#include "cards/SAListManager.h"
+#include "collection/PlayerDBWindow.h"
+#include "collection/StatShowWindow.h"
+#include "widgets/MilTab.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace zorv::gui {
+
+namespace Store = battlesets::BattleSetStore;
+namespace W = BuilderWidgets;
+
+BattleManagerWindow *BattleManagerWindow::OpenNew(PlayerDBWindow &owner) {
+    auto *w = owner.childWindows().add(new BattleManagerWindow(owner));
+    w->show();
+    return w;
+}
+
+BattleManagerWindow *BattleManagerWindow::OpenForEdit(PlayerDBWindow &owner, qint64 setId) {
+    auto *w = new BattleManagerWindow(owner);
+    if (!w->SetEditMode(setId)) {
+        delete w;
+        return nullptr;
+    }
+    owner.childWindows().add(w);
+    w->show();
+    return w;
+}
+
+BattleManagerWindow::BattleManagerWindow(PlayerDBWindow &owner)
+    : QMainWindow(&owner, Qt::Window), mParent(owner), mApp(owner.app()), mDB(owner.GetDatabase()),
+      mLease(owner.OpenedBattleManager()), mArmies(new battlesets::ArmyListModel(this)),
+      mAvailable(new battlesets::AvailableUnitsModel(this)), mSelected(new battlesets::SelectedUnitsModel(this)) {
+    setObjectName(QStringLiteral("BattleManagerWindow"));
+    setWindowTitle(QStringLiteral("Battleset Manager Window"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    mArmies->setLogoCache(&mApp.LogoCache());
+    buildWindow();
+    mApp.installMenuBar(this);
+    RepopArmyList();
+    RecalculateTotals();
+}
+
+BattleManagerWindow::~BattleManagerWindow() = default;
+
+void BattleManagerWindow::buildWindow() {
+    resize(940, 660);
+    setMinimumSize(800, 560);
+    auto *central = new QWidget(this);
+    auto *box = new QVBoxLayout(central);
+    box->setContentsMargins(0, 4, 0, 6);
+    tabber = new MilTab(central);
+    tabber->setObjectName(QStringLiteral("tabber"));
+    tabber->setAccessibleName(QStringLiteral("Builder pages"));
+    for (const char *caption : {"Designation", "Order of Battle", "OB with Stats"})
+        tabber->AddTab(QString::fromLatin1(caption));
+    tabber->setFlipPlayer([this] { mApp.PlayFlip(); });
+    connect(tabber, &MilTab::TabSelected, this, &BattleManagerWindow::tabber_TabSelected);
+
+    pager = new QStackedWidget(central);
+    pager->setObjectName(QStringLiteral("pager"));
+    mDesignation = new SetDesignationPage(
+        {QStringLiteral("Battleset Name:"), QStringLiteral("Battleset tactics:"), QStringLiteral("Load Unit List")},
+        pager);
+    mDesignation->ArmyList->setModel(mArmies);
+    mOrder = new OrderOfBattlePage(OrderOfBattlePage::Kind::Plain, mAvailable, mSelected, pager);
+    mStats = new OrderOfBattlePage(OrderOfBattlePage::Kind::WithStats, mAvailable, mSelected, pager);
+    mHistory = new BattleHistoryPage(pager);
+    for (QWidget *page : {static_cast<QWidget *>(mDesignation), static_cast<QWidget *>(mOrder),
+                          static_cast<QWidget *>(mStats), static_cast<QWidget *>(mHistory)})
+        pager->addWidget(page);
+
+    SaveTheSetButton = W::button(central, "SaveTheSetButton", QStringLiteral("Save Battleset"));
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(6, 0, 6, 0);
+    bottom->addStretch(1);
+    bottom->addWidget(SaveTheSetButton);
+    box->addWidget(tabber);
+    box->addWidget(pager, 1);
+    box->addLayout(bottom);
+    setCentralWidget(central);
+
+    SyncListTimer = new QTimer(this);
+    SyncListTimer->setObjectName(QStringLiteral("SyncListTimer"));
+    SyncListTimer->setSingleShot(true);
+    SyncListTimer->setInterval(0);
+    connect(SyncListTimer, &QTimer::timeout, this, [this] { mLists.DragListSync(mSelected->unitIds()); });
+
+    connect(mDesignation, &SetDesignationPage::sideChosen, this, [this] { RepopArmyList(); });
+    connect(mDesignation, &SetDesignationPage::yearChosen, this, [this](int year) { mSelectedYear = year; });
+    connect(mDesignation->LoadUnitsButton, &QPushButton::clicked, this, &BattleManagerWindow::LoadUnitsArray);
+    connect(SaveTheSetButton, &QPushButton::clicked, this, &BattleManagerWindow::DoSaveBattleSet);
+    connect(mHistory->SaveBattleReportButton, &QPushButton::clicked, this, &BattleManagerWindow::DoSaveBattleSetReport);
+    connectPage(mOrder);
+    connectPage(mStats);
+    mOrder->Card->clear();
+    mOrder->Card->setRozShown(mApp.mUseROZ);
+}
+
+void BattleManagerWindow::connectPage(OrderOfBattlePage *page) {
+    connect(page, &OrderOfBattlePage::addRequested, this, &BattleManagerWindow::MoveHandler);
+    connect(page, &OrderOfBattlePage::removeRequested, this, &BattleManagerWindow::RemoveHandler);
+    connect(page, &OrderOfBattlePage::reordered, SyncListTimer, qOverload<>(&QTimer::start));
+    if (page->kind() == OrderOfBattlePage::Kind::Plain) {
+        connect(page, &OrderOfBattlePage::unitChosen, this, &BattleManagerWindow::ShowCurrentStats);
+        connect(page, &OrderOfBattlePage::viewStatCardRequested, this, [this] {
+            if (mLastShowID > 0)
+                showStatWindow(mLastShowID);
+        });
+    } else {
+        connect(page, &OrderOfBattlePage::viewStatCardRequested, this, [this] {
+            if (const qint64 unit = mStats->selectedAvailableUnit())
+                showStatWindow(unit);
+            else
+                mApp.interaction().beep();
+        });
+    }
+}
+
+void BattleManagerWindow::tabber_TabSelected(int index) {
+    pager->setCurrentIndex(index);
+    if (index == OrderTab)
+        ListSync();
+    else if (index == StatsTab)
+        LoadUnitsSTList();
+}
+
+void BattleManagerWindow::RepopArmyList() {
+    mDesignation->ArmyList->setUpdatesEnabled(false);
+    mArmies->setArmies(Store::ArmiesOfSide(mDB, mApp.Figures(), mDesignation->isAxis()));
+    mDesignation->ArmyList->setUpdatesEnabled(true);
+}
+
+void BattleManagerWindow::LoadUnitsArray() {
+    if (!mLists.LoadUnitsArray(Store::AvailableUnits(mDB, mArmies->checkedIds(), mSelectedYear)))
+        return;
+    mAvailable->setUnits(mLists.available());
+    if (pager->currentIndex() == StatsTab)
+        LoadUnitsSTList();
+    ListSync();
+}
+
+void BattleManagerWindow::LoadUnitsSTList() {
+    mAvailable->setStats(Store::UnitStatColumns(mDB, mApp.Figures(), mApp.mOwnStats, mLists.available()));
+    ListSync();
+}
+
+void BattleManagerWindow::ListSync() {
+    mAvailable->updateCounts(mLists.available());
+    mSelected->sync(mLists.selected());
+    RecalculateTotals();
+}
+
+void BattleManagerWindow::RecalculateTotals() {
+    for (OrderOfBattlePage *page : {mOrder, mStats})
+        page->setTotals(mLists.mCurrentCost, mLists.mCurrentUnits, mLists.mCurrAvailCost);
+}
+
+void BattleManagerWindow::paintBoxes(bool pointsRefused, bool unitsRefused) {
+    mOrder->paintBoxes(pointsRefused, unitsRefused);
+    mStats->paintBoxes(pointsRefused, unitsRefused);
+}
+
+void BattleManagerWindow::MoveHandler(qint64 unitId, int amount) {
+    paintBoxes(false, false);
+    if (unitId <= 0)
+        return;
+    const battlesets::MoveOutcome outcome = mLists.MoveHandler(
+        unitId, amount,
+        battlesets::BattleLimits::fromFields(mDesignation->UnitsLimit->text(), mDesignation->PointsLimit->text()));
+    paintBoxes(outcome.stoppedByPoints, outcome.stoppedByUnits);
+    if (outcome.added > 0)
+        ListSync();
+}
+
+void BattleManagerWindow::RemoveHandler(qint64 unitId, int amount) {
+    paintBoxes(false, false);
+    if (unitId > 0 && mLists.RemoveHandler(unitId, amount))
+        ListSync();
+}
+
+void BattleManagerWindow::ShowCurrentStats(qint64 unitId) {
+    mLastShowID = unitId;
+    BattleStatCard *card = mOrder->Card;
+    card->clear();
+    const auto stats = cards::SAListManager::getStatsOB(unitId, mDB, mApp.Figures(), mApp.mOwnStats);
+    if (stats)
+        card->showStats(*stats, mApp.mUseROZ);
+}
+
+void BattleManagerWindow::showStatWindow(qint64 unitId) {
+    StatShowWindow::ShowInspector(mDB, mApp.Figures(), unitId, {mApp.mOwnStats, mApp.mUseROZ}, mParent.inspectors(),
+                                  mApp.interaction(), &mParent);
+}
+
+void BattleManagerWindow::saveError(const QString &explanation) {
+    MessageRequest r;
+    r.message = QStringLiteral("An Error Occured while saving");
+    r.explanation = explanation;
+    r.icon = MessageRequest::Icon::Warning;
+    mApp.interaction().message(this, r);
+}
+
+bool BattleManagerWindow::DoSaveBattleSet() {
+    if (mLists.selected().isEmpty()) {
+        mApp.interaction().beep();
+        saveError(QStringLiteral("No Units have been selected for this Battleset."));
+        return false;
+    }
+    if (mDesignation->BattleNameEdit->text().trimmed().isEmpty()) {
+        mApp.interaction().beep();
+        saveError(QStringLiteral("No name has been given to the Battleset."));
+        tabber->SelectTab(DesignationTab);
+        pager->setCurrentIndex(DesignationTab);
+        mDesignation->BattleNameEdit->setFocus();
+        return false;
+    }
+    // The order of the selected list is the order the units are saved in.
+    mLists.DragListSync(mSelected->unitIds());
+    battlesets::SetHeader header;
+    header.isAxis = mDesignation->isAxis();
+    header.name = mDesignation->BattleNameEdit->text();
+    header.tactics = mDesignation->TacticsEdit->toPlainText();
+    header.value = mLists.mCurrentCost;
+    header.year = mSelectedYear;
+    header.activeArmies = mEditMode ? mActiveList : battlesets::JoinIds(mArmies->checkedIds());
+    QList<QPair<qint64, int>> units;
+    for (const battlesets::BSUnitObject &u : mLists.selected())
+        units.append({u.mID, u.mCurrCount});
+    const battlesets::SaveResult saved = Store::SaveBattleSet(mDB, header, units, mEditMode ? mSavedSetID : 0);
+    if (!saved.ok()) {
+        mApp.interaction().reportFailure(this, QStringLiteral("An Error Occured while saving"), saved.error);
+        return false;
+    }
+    mParent.ReloadBattleSetList();
+    close();
+    return true;
+}
+
+bool BattleManagerWindow::DoSaveBattleSetReport() {
+    if (!mEditMode)
+        return false;
+    const store::DbError error = Store::SaveBattleReport(
+        mDB, mSavedSetID, mHistory->GameDate->date(), mHistory->OpName->text(), mHistory->GameComment->toPlainText());
+    if (!error.ok()) {
+        mApp.interaction().reportFailure(this, QStringLiteral("An Error Occured while saving"), error);
+        return false;
+    }
+    mHistory->clearEntry();
+    mHistory->showReports(Store::BattleReports(mDB, mSavedSetID));
+    return true;
+}
+
+bool BattleManagerWindow::SetEditMode(qint64 setId) {
+    const std::optional<Store::StoredBattleSet> stored = Store::LoadBattleSet(mDB, setId);
+    if (!stored) {
+        mApp.interaction().beep();
+        return false;
+    }
+    mEditMode = true;
+    mSavedSetID = setId;
+    mDesignation->BattleNameEdit->setText(stored->header.name);
+    // A year the pop-up does not offer shows the nearest entry; the stored
+    // year itself is what the units are loaded and the set is saved with.
+    mSelectedYear = stored->header.year;
+    mDesignation->showYear(mSelectedYear);
+    mActiveList = stored->header.activeArmies;
+    mDesignation->setSide(stored->header.isAxis ? 0 : 1);
+    RepopArmyList();
+    mTactics = stored->header.tactics;
+    LoadUnitsArray();
+    mLists.LoadStoredUnits(stored->units);
+    mAvailable->updateCounts(mLists.available());
+    ListSync();
+    mDesignation->TacticsEdit->setPlainText(mTactics);
+    tabber->AddTab(QStringLiteral("Battle History"));
+    mHistory->showReports(Store::BattleReports(mDB, mSavedSetID));
+    return true;
+}
+
+} // namespace zorv::gui

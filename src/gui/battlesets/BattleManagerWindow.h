@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/WindowLease.h"
+#include "battlesets/BattleSetLists.h"
+
+#include <QMainWindow>
+
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace zorv::store {
+class Database;
+}
+namespace zorv::battlesets {
+class ArmyListModel;
+class AvailableUnitsModel;
+class SelectedUnitsModel;
+} // namespace zorv::battlesets
+
+namespace zorv::gui {
+
+class App;
+class BattleHistoryPage;
+class MilTab;
+class OrderOfBattlePage;
+class PlayerDBWindow;
+class SetDesignationPage;
+
+// The battle set builder: a side, armies and a year, the owned units to choose
+// from, the set within a points and a units limit, its tactics, and (for a
+// stored set) its battle history. It works on its main window's connection and
+// holds a lease on it, so the main window stays open while the builder is.
+class BattleManagerWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum Tab { DesignationTab, OrderTab, StatsTab, HistoryTab };
+
+    // An empty builder, shown (OpenNewBattleManager).
+    static BattleManagerWindow *OpenNew(PlayerDBWindow &owner);
+    // The builder on a stored set, shown (EditCurrentBattleSet); nullptr after
+    // a beep when the set no longer exists.
+    static BattleManagerWindow *OpenForEdit(PlayerDBWindow &owner, qint64 setId);
+
+    explicit BattleManagerWindow(PlayerDBWindow &owner);
+    ~BattleManagerWindow() override;
+
+    // Loads a stored set for editing; false (after a beep) when it does not exist.
+    bool SetEditMode(qint64 setId);
+
+    void RepopArmyList();
+    void LoadUnitsArray();
+    void MoveHandler(qint64 unitId, int amount);
+    void RemoveHandler(qint64 unitId, int amount);
+    void ShowCurrentStats(qint64 unitId);
+    // Saves the set and closes the builder; false when it stays open.
+    bool DoSaveBattleSet();
+    bool DoSaveBattleSetReport();
+
+    const battlesets::BattleSetLists &lists() const { return mLists; }
+    bool isEditMode() const { return mEditMode; }
+    qint64 savedSetId() const { return mSavedSetID; }
+    int selectedYear() const { return mSelectedYear; }
+    SetDesignationPage *designationPage() const { return mDesignation; }
+    OrderOfBattlePage *orderPage() const { return mOrder; }
+    OrderOfBattlePage *statsPage() const { return mStats; }
+    BattleHistoryPage *historyPage() const { return mHistory; }
+    MilTab *tabStrip() const { return tabber; }
+
+private:
+    void buildWindow();
+    void connectPage(OrderOfBattlePage *page);
+    void tabber_TabSelected(int index);
+    void ListSync();
+    void RecalculateTotals();
+    void LoadUnitsSTList();
+    void paintBoxes(bool pointsRefused, bool unitsRefused);
+    void showStatWindow(qint64 unitId);
+    void saveError(const QString &explanation);
+
+    PlayerDBWindow &mParent;
+    App &mApp;
+    store::Database &mDB;
+    WindowLease mLease;
+
+    int mSelectedYear = 1945;
+    bool mEditMode = false;
+    qint64 mSavedSetID = 0;
+    QString mTactics;
+    QString mActiveList;
+    qint64 mLastShowID = -1;
+    battlesets::BattleSetLists mLists;
+
+    battlesets::ArmyListModel *mArmies;
+    battlesets::AvailableUnitsModel *mAvailable;
+    battlesets::SelectedUnitsModel *mSelected;
+    MilTab *tabber = nullptr;
+    QStackedWidget *pager = nullptr;
+    SetDesignationPage *mDesignation = nullptr;
+    OrderOfBattlePage *mOrder = nullptr;
+    OrderOfBattlePage *mStats = nullptr;
+    BattleHistoryPage *mHistory = nullptr;
+    QPushButton *SaveTheSetButton = nullptr;
+    QTimer *SyncListTimer = nullptr;
+};
+
+} // namespace zorv::gui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace crash {
+
+// The player database the crash runs start from: the sample collection (every
+// figure of the sample catalog once), with what each write path touches filled
+// in: own stats, abilities and a card picture on the units that are disbanded or
+// edited, battle set comments, formation sets with their units, and scenarios
+// with armies, units, map blocks and combat groups.
+//
+// Units the runs disband or edit; none belongs to a set.
+inline constexpr qint64 FirstDisbandedUnit = 101;
+inline constexpr qint64 FirstEditedUnit = 121;
+inline constexpr int UnitsPerPath = 8;
+
+// Writes the sample catalog (or copies catalogFile when given) to
+// folder/data/Figures.mdb, the preferences (agreement accepted, nothing opened
+// at start, no sound) and folder/Player.pdb. Returns an empty string on success.
+QString writeFixture(const QString &folder, const QString &catalogFile);
+
+// The same folder with a player database as version 1.0b2 wrote it (the
+// historical schema kept with the test fixtures), holding every catalog figure
+// with the values of that time, so that every upgrade step has work to do.
+inline const char *const OldVersion = "1.0b2";
+QString writeUpgradeFixture(const QString &folder, const QString &catalogFile);
+
+// Where a run folder keeps its files.
+QString playerFile(const QString &folder);
+QString dataDir(const QString &folder);
+QString prefsFile(const QString &folder);
+
+// Copies a folder's files (one level of subfolders) into another, replacing it.
+bool copyFolder(const QString &from, const QString &to);
+
+} // namespace crash
