@@ -81,6 +81,32 @@ private slots:
         QVERIFY(ok);
     }
 
+    // Picture strings read from a database as bytes decode exactly as the same
+    // text does, and refuse the same input.
+    void bytesDecodeLikeText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("decoded"); // empty when refused
+        const QByteArray bytes = QByteArray("\xFF\xD8\xFF picture bytes ").repeated(9);
+        const QString lines = K::EncodeBase64Lines(bytes);
+        QTest::newRow("lines") << lines << bytes;
+        QTest::newRow("crlf and blanks") << QString(lines).replace("\n", "\r\n ") << bytes;
+        QTest::newRow("one padding") << "QUI=" << QByteArray("AB");
+        QTest::newRow("two padding") << "QQ==" << QByteArray("A");
+        QTest::newRow("missing padding") << "QUI" << QByteArray();
+        QTest::newRow("data after padding") << "QQ==QUJD" << QByteArray();
+        QTest::newRow("stray character") << QString(lines).insert(100, '*') << QByteArray();
+        QTest::newRow("beyond ascii") << QStringLiteral("QUJ\u00e9") << QByteArray();
+    }
+    void bytesDecodeLikeText() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, decoded);
+        bool textOk = false, bytesOk = false;
+        QCOMPARE(K::DecodeBase64Lines(text, &textOk), decoded);
+        QCOMPARE(K::DecodeBase64Lines(QByteArrayView(text.toUtf8()), &bytesOk), decoded);
+        QCOMPARE(textOk, !decoded.isEmpty());
+        QCOMPARE(bytesOk, textOk);
+    }
+
     void pictureRoundTrip() {
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(QColor(200, 40, 40));

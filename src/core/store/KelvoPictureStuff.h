@@ -18,6 +18,9 @@ QString EncodeBase64Lines(const QByteArray &bytes);
 // Decodes Base64, ignoring line breaks and blanks. *ok is false (and the result
 // empty) when anything else is not Base64.
 QByteArray DecodeBase64Lines(const QString &text, bool *ok = nullptr);
+// The same for a string held in its stored bytes (as read from a database),
+// without widening it to UTF-16 first.
+QByteArray DecodeBase64Lines(QByteArrayView text, bool *ok = nullptr);
 
 // Text -> Base64 text. Characters outside Latin-1 are dropped, then blanks at
 // either end. An empty (or all-blank) text gives a null string, which the store

@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zorv::KelvoPictureStuff {
 
@@ -61,10 +62,11 @@ qsizetype encodedLength(qsizetype size) {
     return chars + (chars > 0 ? (chars - 1) / B64LineLength : 0);
 }
 
-// Decodes Base64 held in UTF-16 units, skipping line breaks and blanks, into out
+// Decodes Base64 held in UTF-16 units or in bytes, skipping line breaks and blanks, into out
 // (room for size * 3 / 4 units). Returns the count written, or -1 on a character
 // that is not Base64 or a wrong length.
-template <typename Out> qsizetype decodeInto(const char16_t *in, qsizetype size, Out *out) {
+template <typename In, typename Out> qsizetype decodeInto(const In *in, qsizetype size, Out *out) {
+    static_assert(std::is_unsigned_v<In>);
     Out *const start = out;
     quint32 acc = 0;
     int have = 0, padding = 0;
@@ -87,7 +89,7 @@ template <typename Out> qsizetype decodeInto(const char16_t *in, qsizetype size,
             ++i;
     }
     for (; i < size; ++i) {
-        const char16_t c = in[i];
+        const In c = in[i];
         const int v = c < 128 ? kDecode.value[c] : -1;
         if (v >= 0) {
             if (padding)
@@ -117,6 +119,17 @@ template <typename Out> qsizetype decodeInto(const char16_t *in, qsizetype size,
     return out - start;
 }
 
+template <typename In> QByteArray decodeToBytes(const In *in, qsizetype size, bool *ok) {
+    QByteArray out(size * 3 / 4 + 3, Qt::Uninitialized);
+    const qsizetype n = decodeInto(in, size, reinterpret_cast<uchar *>(out.data()));
+    if (ok)
+        *ok = n >= 0;
+    if (n < 0)
+        return {};
+    out.truncate(n);
+    return out;
+}
+
 } // namespace
 
 QString EncodeBase64Lines(const QByteArray &bytes) {
@@ -127,15 +140,11 @@ QString EncodeBase64Lines(const QByteArray &bytes) {
 }
 
 QByteArray DecodeBase64Lines(const QString &text, bool *ok) {
-    QByteArray out(text.size() * 3 / 4 + 3, Qt::Uninitialized);
-    const qsizetype n = decodeInto(reinterpret_cast<const char16_t *>(text.constData()), text.size(),
-                                   reinterpret_cast<uchar *>(out.data()));
-    if (ok)
-        *ok = n >= 0;
-    if (n < 0)
-        return {};
-    out.truncate(n);
-    return out;
+    return decodeToBytes(reinterpret_cast<const char16_t *>(text.constData()), text.size(), ok);
+}
+
+QByteArray DecodeBase64Lines(QByteArrayView text, bool *ok) {
+    return decodeToBytes(reinterpret_cast<const uchar *>(text.data()), text.size(), ok);
 }
 
 QString StringToB64(const QString &text) {

@@ -12,6 +12,7 @@
 #include "collection/RosterModel.h"
 #include "common/FigureListModel.h"
 #include "common/ListRoles.h"
+#include "export/CollectionExports.h"
 #include "widgets/FigureList.h"
 #include "widgets/HoDragRect.h"
 #include "widgets/ListColumns.h"
@@ -164,10 +165,8 @@ void RosterPage::buildControls() {
     StaticText1->setBuddy(SeekCard);
     RoosterList->setAccessibleName(QStringLiteral("Collection"));
 
-    // The text export, web page and ROZ stat files are made by windows that
-    // do not exist yet: their buttons stay disabled until then.
-    for (QPushButton *b : {BevelButton1, makeWebpageButton, ShowROZCard, ExporHHRSTats, ImportHHRSTats})
-        b->setEnabled(false);
+    // "Show ROZ Card" waits for a selected unit with stats of its own.
+    ShowROZCard->setEnabled(false);
 
     for (QWidget *w : {static_cast<QWidget *>(AddFigureButon), static_cast<QWidget *>(RemoveFigureButton),
                        static_cast<QWidget *>(DisbandUnitButton), static_cast<QWidget *>(UnitInfoEditButton)})
@@ -205,6 +204,11 @@ void RosterPage::buildControls() {
     connect(BevelButton2, &QPushButton::clicked, this, &RosterPage::FixCards);
     connect(EditPlayerButton, &QPushButton::clicked, &mWindow, &PlayerDBWindow::EditPlayerInfo);
     connect(ViewStatsButton, &QPushButton::clicked, this, &RosterPage::ViewStatsButton_Action);
+    connect(BevelButton1, &QPushButton::clicked, this, [this] { CollectionExports::MakeTextFileExport(mWindow); });
+    connect(makeWebpageButton, &QPushButton::clicked, this,
+            [this] { CollectionExports::MakeFullWebpageExport(mWindow); });
+    connect(ExporHHRSTats, &QPushButton::clicked, this, [this] { CollectionExports::DoExportROZStats(mWindow); });
+    connect(ImportHHRSTats, &QPushButton::clicked, this, [this] { CollectionExports::DoImportROZStats(mWindow); });
 
     FigCMM = new QMenu(this);
     FigCMM->setObjectName(QStringLiteral("FigCMM"));

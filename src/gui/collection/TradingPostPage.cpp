@@ -8,6 +8,7 @@
 #include "collection/TradingPost.h"
 #include "common/FigureListModel.h"
 #include "common/MacRoman.h"
+#include "export/CollectionExports.h"
 #include "widgets/FigureList.h"
 #include "widgets/ListColumns.h"
 #include "widgets/PageWidgets.h"
@@ -73,8 +74,8 @@ TradingPostPage::TradingPostPage(PlayerDBWindow &window)
     TradingWebpageButton = button(this, "TradingWebpageButton", QStringLiteral("Make Webpage"));
     Addtotradebutton = button(this, "Addtotradebutton", QStringLiteral("+"));
     substractfromTradingList = button(this, "substractfromTradingList", QStringLiteral("-"));
-    // The trading list web page export is not part of the program yet.
-    TradingWebpageButton->setEnabled(false);
+    connect(TradingWebpageButton, &QPushButton::clicked, this,
+            [this] { CollectionExports::MakeTradingListWebpageExport(mWindow); });
     connect(RemovetradingItemButton, &QPushButton::clicked, this, &TradingPostPage::RemoveSelectedItem);
     connect(ClipListTrader, &QPushButton::clicked, this, &TradingPostPage::ClipListTrader_Action);
     connect(Addtotradebutton, &QPushButton::clicked, this, &TradingPostPage::AddOneToTradingCount);
