@@ -3,7 +3,7 @@
 #include "fixtures/FixtureDb.h"
 #include "fixtures/UnitRows.h"
 
-#include "app/Version.h"
+#include "Version.h"
 #include "common/BackgroundJob.h"
 #include "export/WebExport.h"
 #include "export/WebExportTarget.h"

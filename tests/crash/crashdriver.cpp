@@ -155,7 +155,8 @@ struct Session {
     App app;
     SheetHurrier hurrier;
 
-    explicit Session(const QString &folder) : app(interaction, {crash::dataDir(folder), crash::prefsFile(folder)}) {
+    explicit Session(const QString &folder)
+        : app(interaction, {crash::dataDir(folder), crash::prefsFile(folder), QString()}) {
         qApp->installEventFilter(&hurrier);
         ProgramSetup::wireWindows(app);
         if (!app.Open(false))
@@ -290,9 +291,6 @@ QList<QByteArray> upgradeStates(const QString &dir) {
             die(QStringLiteral("upgrade step failed: %1").arg(upgrade.lastError().message));
         states << crash::stateDigest(db);
     }
-    if (!store::PlayerDBUpgrade::StampVersion(db))
-        die(QStringLiteral("cannot stamp the version"));
-    states << crash::stateDigest(db);
     return states;
 }
 

@@ -4,7 +4,7 @@
 #include "fixtures/UnitRows.h"
 
 #include "AppFixture.h"
-#include "app/Version.h"
+#include "Version.h"
 #include "collection/PlayerDBWindow.h"
 #include "export/TextOutSheet.h"
 #include "export/WebExportSheet.h"

@@ -1,9 +1,9 @@
 #include "WebExport.h"
 
+#include "Version.h"
 #include "WebExportData.h"
 #include "WebExportTarget.h"
 #include "WebPageWriter.h"
-#include "app/Version.h"
 #include "collection/PlayerInfo.h"
 #include "common/BackgroundJob.h"
 #include "store/Database.h"

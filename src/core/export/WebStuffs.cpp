@@ -1,6 +1,6 @@
 #include "WebStuffs.h"
 
-#include "app/Version.h"
+#include "Version.h"
 
 #include <QIODevice>
 

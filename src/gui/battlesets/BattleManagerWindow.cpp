@@ -285,8 +285,11 @@ void BattleManagerWindow::ShowCurrentStats(qint64 unitId) {
 }
 
 void BattleManagerWindow::showStatWindow(qint64 unitId) {
-    StatShowWindow::ShowInspector(mDB, mApp.Figures(), unitId, {mApp.mOwnStats, mApp.mUseROZ}, mParent.inspectors(),
-                                  mApp.interaction(), &mParent);
+    // Kept by the main window, like its own stat windows, so it goes before
+    // the connection and the registry it uses.
+    if (StatShowWindow *w = StatShowWindow::ShowInspector(mDB, mApp.Figures(), unitId, {mApp.mOwnStats, mApp.mUseROZ},
+                                                          mParent.inspectors(), mApp.interaction(), &mParent))
+        mParent.childWindows().add(w);
 }
 
 void BattleManagerWindow::saveError(const QString &explanation) {
