@@ -3,6 +3,7 @@
 #include "CatalogText.h"
 #include "app/ConversionStuff.h"
 #include "common/BackgroundJob.h"
+#include "common/XmlDocumentReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -41,50 +42,30 @@ auto flag(bool &target) {
     return [&target](const QString &value) { target = ConversionStuff::StringToBoolean(value); };
 }
 
-class Reader {
+class Reader : XmlDocumentReader {
 public:
-    Reader(const QByteArray &bytes, JobControl *control) : x(bytes), control(control), total(bytes.size()) {}
+    Reader(const QByteArray &bytes, JobControl *control) : XmlDocumentReader(bytes, control) {}
 
     SetFileRead run() {
         SetFileRead out;
         SetFileContents contents;
-        if (x.readNextStartElement()) {
-            if (x.name() != Root)
-                fail(QStringLiteral("It is not a set exchange file: its first element is <%1>, not <%2>.")
-                         .arg(x.name(), Root));
-            else
-                readRoot(contents);
-        }
-        // Whatever follows the root must still be well-formed.
-        while (error.isEmpty() && !cancelled && !x.atEnd())
-            x.readNext();
-        if (cancelled) {
-            out.cancelled = true;
-            out.error = QStringLiteral("The reading was cancelled.");
-        } else if (!error.isEmpty()) {
-            out.error = error;
-        } else if (x.hasError()) {
-            out.error = QStringLiteral("It is not well-formed XML (line %1, column %2: %3).")
-                            .arg(x.lineNumber())
-                            .arg(x.columnNumber())
-                            .arg(x.errorString());
-        } else if (!sawRoot) {
-            out.error = QStringLiteral("It holds no XML element.");
-        } else {
+        out.error = readDocument(
+            Root,
+            [](QStringView name) {
+                return QStringLiteral("It is not a set exchange file: its first element is <%1>, not <%2>.")
+                    .arg(name, Root);
+            },
+            [&] { readRoot(contents); });
+        out.cancelled = cancelled;
+        if (out.error.isEmpty())
             out.contents = std::move(contents);
-        }
         return out;
     }
 
 private:
-    void fail(const QString &message) {
-        if (error.isEmpty())
-            error = message;
-    }
-    bool stopped() const { return !error.isEmpty() || cancelled || x.hasError(); }
+    bool stopped() const { return failedOrCancelled(); }
 
     void readRoot(SetFileContents &c) {
-        sawRoot = true;
         while (!stopped() && x.readNextStartElement()) {
             if (x.name() == QLatin1String("SetNode") && !c.set.present) {
                 c.set.present = true;
@@ -215,10 +196,7 @@ private:
                     {QLatin1String("AT3"), false, text(f.at[2])}});
         noteId(figureIds, f.id, "figures", f.line);
         c.figures.append(std::move(f));
-        if (control) {
-            control->progress(std::min(x.characterOffset(), total), total);
-            cancelled = control->cancelled();
-        }
+        reportProgress();
     }
 
     void readAbility(SetFileContents &c) {
@@ -232,12 +210,6 @@ private:
         c.abilities.append(std::move(a));
     }
 
-    QXmlStreamReader x;
-    JobControl *control;
-    qint64 total;
-    QString error;
-    bool cancelled = false;
-    bool sawRoot = false;
     QSet<qint64> armyIds, typeIds, figureIds, abilityIds;
 };
 

@@ -3,6 +3,7 @@
 #include "app/ConversionStuff.h"
 #include "catalog/CatalogText.h"
 #include "common/BackgroundJob.h"
+#include "common/XmlDocumentReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,55 +31,29 @@ bool isPicture(QStringView element) {
 // cannot do without.
 using Values = QHash<QString, QString>;
 
-class Reader {
+class Reader : XmlDocumentReader {
 public:
-    Reader(const QByteArray &bytes, JobControl *control) : x(bytes), control(control), total(bytes.size()) {}
+    Reader(const QByteArray &bytes, JobControl *control) : XmlDocumentReader(bytes, control) {}
 
     ScenarioFileRead run() {
         ScenarioFileRead out;
         ScenarioFileContents contents;
-        if (x.readNextStartElement()) {
-            if (x.name() != Root)
-                fail(NoRoot.arg(x.name()));
-            else
-                readRoot(contents);
-        }
-        // Whatever follows the root must still be well-formed.
-        while (error.isEmpty() && !cancelled && !x.atEnd())
-            x.readNext();
-        if (cancelled) {
-            out.cancelled = true;
-            out.error = QStringLiteral("The reading was cancelled.");
-        } else if (!error.isEmpty()) {
-            out.error = error;
-        } else if (x.hasError()) {
-            out.error = QStringLiteral("It is not well-formed XML (line %1, column %2: %3).")
-                            .arg(x.lineNumber())
-                            .arg(x.columnNumber())
-                            .arg(x.errorString());
-        } else if (!sawRoot) {
-            out.error = QStringLiteral("It holds no XML element.");
-        } else {
+        out.error = readDocument(
+            Root, [](QStringView name) { return NoRoot.arg(name); }, [&] { readRoot(contents); });
+        out.cancelled = cancelled;
+        if (out.error.isEmpty())
             out.contents = std::move(contents);
-        }
         return out;
     }
 
 private:
-    void fail(const QString &message) {
-        if (error.isEmpty())
-            error = message;
-    }
+    // Every check for a stop also reports how far the reading is.
     bool stopped() {
-        if (control && !cancelled) {
-            control->progress(x.characterOffset(), total);
-            cancelled = control->cancelled();
-        }
-        return !error.isEmpty() || cancelled || x.hasError();
+        reportProgress();
+        return failedOrCancelled();
     }
 
     void readRoot(ScenarioFileContents &c) {
-        sawRoot = true;
         while (!stopped() && x.readNextStartElement()) {
             const QStringView name = x.name();
             if (name == QLatin1String("ScenarioData") && !c.hasScenarioData) {
@@ -200,13 +175,6 @@ private:
         }
         return false;
     }
-
-    QXmlStreamReader x;
-    JobControl *control;
-    qint64 total;
-    QString error;
-    bool cancelled = false;
-    bool sawRoot = false;
 };
 
 class Writer {

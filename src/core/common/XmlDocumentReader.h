@@ -1,0 +1,72 @@
+#pragma once
+// The frame the exchange file readers share: one pass of QXmlStreamReader over
+// the file's bytes, a root element that must carry the format's name, the
+// first error kept (later ones only follow from it), a cancel honoured between
+// records, and the whole document checked for well-formedness even after the
+// part that is read.
+#include "common/BackgroundJob.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <functional>
+
+namespace zorv {
+
+class XmlDocumentReader {
+protected:
+    XmlDocumentReader(const QByteArray &bytes, JobControl *control) : x(bytes), control(control), total(bytes.size()) {}
+
+    // Reads the document whose root is root, calling readRoot on it; wrongRoot
+    // gives the message for another first element. Returns the reason the file
+    // cannot be used (empty when it was read whole); cancelled tells a cancel.
+    QString readDocument(const QString &root, const std::function<QString(QStringView)> &wrongRoot,
+                         const std::function<void()> &readRoot) {
+        bool sawRoot = false;
+        if (x.readNextStartElement()) {
+            sawRoot = true;
+            if (x.name() != root)
+                fail(wrongRoot(x.name()));
+            else
+                readRoot();
+        }
+        while (error.isEmpty() && !cancelled && !x.atEnd())
+            x.readNext();
+        if (cancelled)
+            return QStringLiteral("The reading was cancelled.");
+        if (!error.isEmpty())
+            return error;
+        if (x.hasError())
+            return QStringLiteral("It is not well-formed XML (line %1, column %2: %3).")
+                .arg(x.lineNumber())
+                .arg(x.columnNumber())
+                .arg(x.errorString());
+        if (!sawRoot)
+            return QStringLiteral("It holds no XML element.");
+        return {};
+    }
+
+    // Keeps the first reason only.
+    void fail(const QString &message) {
+        if (error.isEmpty())
+            error = message;
+    }
+    bool failedOrCancelled() const { return !error.isEmpty() || cancelled || x.hasError(); }
+    // Tells the control how far the reading is and takes its cancel.
+    void reportProgress() {
+        if (control && !cancelled) {
+            control->progress(std::min(x.characterOffset(), total), total);
+            cancelled = control->cancelled();
+        }
+    }
+
+    QXmlStreamReader x;
+    JobControl *control;
+    qint64 total;
+    QString error;
+    bool cancelled = false;
+};
+
+} // namespace zorv
