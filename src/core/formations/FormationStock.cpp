@@ -39,7 +39,7 @@ FormationStock::AddResult FormationStock::DoAddFormation(const Formation &format
     // Total demand per figure, in the order the figures first appear.
     QList<QPair<qint64, int>> need;
     for (const auto &[figure, amount] : demand) {
-        auto it = std::find_if(need.begin(), need.end(), [figure](const auto &n) { return n.first == figure; });
+        auto it = std::find_if(need.begin(), need.end(), [id = figure](const auto &n) { return n.first == id; });
         if (it == need.end())
             need.append({figure, amount});
         else
