@@ -5,6 +5,7 @@
 
 #include "Version.h"
 #include "common/BackgroundJob.h"
+#include "export/PictureFolder.h"
 #include "export/WebExport.h"
 #include "export/WebExportTarget.h"
 #include "export/WebPageWriter.h"
@@ -284,6 +285,8 @@ private slots:
             u.picture = fixture::pictureString(colours[i]);
             QVERIFY(fixture::addUnit(db, u));
         }
+        // Any rowid is read, a negative one too.
+        QCOMPARE(db.execute("UPDATE UnitsTable SET rowid=-3 WHERE rowid=1"), 0);
         const QString folder = dir.filePath("collide");
         QCOMPARE(run("6;", folder, file).status, Status::Done);
         const QDir img(QDir(folder).filePath("img"));
@@ -295,6 +298,42 @@ private slots:
         // A collection that starts with an Axis army opens its summary with a sum of 0.
         const QStringList texts = pageTexts(readAll(QDir(folder).filePath("index.html")));
         QCOMPARE(between(texts, "Army value summary", "Axis").mid(0, 2), QStringList({"Sum:", "0"}));
+    }
+
+    void picturesPlacedInStorageOrderGetPageOrderNames() {
+        QTemporaryDir tmp;
+        const QByteArray red = fixture::pictureString(Qt::red).toLatin1(),
+                         green = fixture::pictureString(Qt::green).toLatin1(),
+                         blue = fixture::pictureString(Qt::blue).toLatin1(),
+                         logo = fixture::pictureString(Qt::black, 48).toLatin1();
+        PictureFolder folder(tmp.path());
+        // Read in storage order: two units share a name, a third's name a logo will take.
+        const int a = folder.place("Image_0207", red);
+        const int b = folder.place("Image_0207", green);
+        const int c = folder.place("Image_1207", blue);
+        QCOMPARE(folder.place("Image_0001", "not a picture"), -1);
+        QVERIFY(a >= 0 && b >= 0 && c >= 0);
+        // The page shows b before a, and the logo before c.
+        QCOMPARE(folder.settle(b, "Image_0207"), "Image_0207.jpg");
+        QCOMPARE(folder.settle(a, "Image_0207"), "Image_0207_2.jpg");
+        QCOMPARE(folder.write("Image_1207", logo), "Image_1207.jpg");
+        QCOMPARE(folder.settle(c, "Image_1207"), "Image_1207_2.jpg");
+        folder.discardUnsettled();
+        QVERIFY(folder.error().isEmpty());
+        QCOMPARE(tree(tmp.path()),
+                 QStringList({"Image_0207.jpg", "Image_0207_2.jpg", "Image_1207.jpg", "Image_1207_2.jpg"}));
+        QCOMPARE(readAll(tmp.filePath("Image_0207.jpg")), jpegBytes(green));
+        QCOMPARE(readAll(tmp.filePath("Image_0207_2.jpg")), jpegBytes(red));
+        QCOMPARE(readAll(tmp.filePath("Image_1207.jpg")), jpegBytes(logo));
+        QCOMPARE(readAll(tmp.filePath("Image_1207_2.jpg")), jpegBytes(blue));
+
+        // A picture that cannot be written (its name is taken by a folder) is reported.
+        QTemporaryDir blocked;
+        QVERIFY(QDir(blocked.path()).mkdir("Image_0005.jpg"));
+        PictureFolder failing(blocked.path());
+        failing.place("Image_0005", red);
+        QVERIFY(!failing.finishPlacing());
+        QVERIFY2(failing.error().contains("Image_0005.jpg"), qPrintable(failing.error()));
     }
 
     void onlyAPreviousPageIsReplaced() {

@@ -85,6 +85,19 @@ WebExportResult FullExportThread(const WebExportRequest &request, JobControl &jo
         return databaseFailed(player.lastError());
     const WebExportOptions &options = request.options;
     return writePage(request, job, [&](WebPageWriter &page) -> WebExportResult {
+        // The collection is read first, once, and its pictures are written as
+        // their rows go by; the summaries and the figure boxes then come from
+        // what the reading kept.
+        WebExportData::CollectionReader units(player, options.has(WebExportOptions::OnlyForSale));
+        const bool read =
+            units.scan([&](WebFigure &unit, QByteArrayView picture) { return page.PlacePicture(unit, picture); }, job);
+        if (job.cancelled())
+            return {Status::Cancelled, {}, {}};
+        if (!units.error().ok())
+            return databaseFailed(units.error());
+        if (!read || !page.FinishPlacing())
+            return failed(page.error());
+
         writePlayerInfo(page, player, options);
         store::DbError error;
         if (options.has(WebExportOptions::ShowArmyTotals)) {
@@ -94,22 +107,17 @@ WebExportResult FullExportThread(const WebExportRequest &request, JobControl &jo
             if (!error.ok())
                 return databaseFailed(error);
         }
-        WebExportData::CollectionReader units(player, options.has(WebExportOptions::OnlyForSale));
-        const qint64 total = units.count();
-        qint64 done = 0;
-        job.progress(0, total);
         WebFigure figure;
         while (units.next(figure)) {
-            if (job.cancelled())
-                return {Status::Cancelled, {}, {}};
             page.WriteFigure(figure);
             if (!page.error().isEmpty())
                 return failed(page.error());
-            job.progress(++done, total);
         }
         if (!units.error().ok())
             return databaseFailed(units.error());
         page.FinishFigures();
+        if (!page.error().isEmpty())
+            return failed(page.error());
         return {Status::Done, {}, {}};
     });
 }

@@ -1,8 +1,10 @@
 #include "WebExportData.h"
 
+#include "common/BackgroundJob.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 
+#include <limits>
 #include <utility>
 
 namespace zorv::webexport::WebExportData {
@@ -24,45 +26,73 @@ void keepError(const Statement &st, store::DbError &error) {
 
 // The summaries and the page order need only small columns, but in UnitsTable
 // they lie after the picture columns: every row read for them walks the row's
-// overflow pages. One scan copies them (all rows, in rowid order) into a
-// temporary table of this connection, which the later queries read instead.
-// A temporary table takes the source columns' affinities, so the values, their
-// types and thus every ORDER BY and GROUP BY stay what they were.
+// overflow pages. They are read once into a temporary table of this
+// connection, which the later queries read instead. A temporary table takes
+// the source columns' affinities, so the values, their types and thus every
+// ORDER BY and GROUP BY stay what they were.
+const QString UnitColumns = QStringLiteral("Cost, IsAxis, ArmyNameLong, ArmySortField, Pieces, IsNeutral, ArmyID, "
+                                           "SetID, SetNumber, SetBase, IsForSale, TypeID, UnitType");
+constexpr int UnitColumnCount = 14; // with the rowid first
+
+QString unitColumnsTable(const QString &ifNotExists, const QString &where) {
+    return QStringLiteral("CREATE TEMP TABLE %1ExportUnitColumns AS SELECT rowid AS UnitRow, %2 FROM main.UnitsTable%3")
+        .arg(ifNotExists, UnitColumns, where);
+}
+
+// The temporary table of every row, for the summaries read on their own.
 bool ensureUnitColumns(store::Database &player, store::DbError &error) {
     if (!error.ok())
         return false;
     player.execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
-    if (player.execute(QStringLiteral(
-            "CREATE TEMP TABLE IF NOT EXISTS ExportUnitColumns AS SELECT rowid AS UnitRow, Cost, IsAxis, "
-            "ArmyNameLong, ArmySortField, Pieces, IsNeutral, ArmyID, SetID, SetNumber, SetBase, IsForSale, TypeID, "
-            "UnitType FROM main.UnitsTable ORDER BY rowid")) != 0) {
+    if (player.execute(unitColumnsTable(QStringLiteral("IF NOT EXISTS "), QStringLiteral(" ORDER BY rowid"))) != 0) {
         error = player.lastError();
         return false;
     }
     return true;
 }
 
+QString pageCondition(bool onlyForSale) {
+    return QStringLiteral("Pieces>0") + forSaleCondition(onlyForSale);
+}
+
+// The columns of one scanned row after the temporary table's.
+enum ScanColumn {
+    OnPage = UnitColumnCount,
+    Name,
+    FigurePicture,
+    SetName,
+    SetIndex,
+    Availability,
+    UnitPrice,
+    Ranking,
+};
+
 } // namespace
 
-CollectionReader::CollectionReader(store::Database &player, bool onlyForSale) : mDb(player) {
-    if (ensureUnitColumns(player, mError)) {
-        Statement order = player.prepare(
-            QStringLiteral("SELECT UnitRow FROM temp.ExportUnitColumns WHERE Pieces>0") +
-            forSaleCondition(onlyForSale) +
-            // Army id after the short name keeps two armies of one short name apart;
-            // the number in the set and the rowid make the order complete.
-            QStringLiteral(
-                " ORDER BY IsNeutral DESC, IsAxis DESC, ArmySortField, ArmyID, SetID, SetNumber, SetBase, UnitRow"));
-        while (order.next())
-            mOrder.append(order.integer(0));
-        keepError(order, mError);
+CollectionReader::CollectionReader(store::Database &player, bool onlyForSale) : mDb(player), mOnlyForSale(onlyForSale) {
+    player.execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    if (player.execute(QStringLiteral("DROP TABLE IF EXISTS temp.ExportUnitColumns")) != 0 ||
+        player.execute(unitColumnsTable({}, QStringLiteral(" WHERE 0"))) != 0) {
+        mError = player.lastError();
+        return;
     }
-    mRow = player.prepare(
-        QStringLiteral("SELECT Name, IsAxis, Pieces, FigurePicture, ArmyNameLong, SetName, SetBase, SetIndex, "
-                       "ArmyID, Availability, IsForSale, UnitPrice, Ranking, Cost, SetNumber, IsNeutral "
-                       "FROM UnitsTable WHERE rowid=?1"));
+    // The texts and the picture only for the page's units; the rows come in
+    // batches of one read transaction each: a lock per row would cost more
+    // than the row, and a lock over the whole export would keep other windows
+    // from writing for its length.
+    const QString onPage = pageCondition(onlyForSale);
+    const auto ifOnPage = [&](const char *column) {
+        return QStringLiteral(", CASE WHEN %1 THEN %2 END").arg(onPage, QLatin1String(column));
+    };
+    mRows = player.prepare(QStringLiteral("SELECT rowid, %1, %2").arg(UnitColumns, onPage) + ifOnPage("Name") +
+                           ifOnPage("FigurePicture") + ifOnPage("SetName") + ifOnPage("SetIndex") +
+                           ifOnPage("Availability") + ifOnPage("UnitPrice") + ifOnPage("Ranking") +
+                           QStringLiteral(" FROM main.UnitsTable WHERE rowid>=?1 ORDER BY rowid LIMIT 64"));
+    mCopy = player.prepare(QStringLiteral("INSERT INTO temp.ExportUnitColumns VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                                          "?9, ?10, ?11, ?12, ?13, ?14)"));
     mLogo = player.prepare(QStringLiteral("SELECT ArmyPicture, ArmyPicMask FROM UnitsTable WHERE rowid=?1"));
-    keepError(mRow, mError);
+    keepError(mRows, mError);
+    keepError(mCopy, mError);
     keepError(mLogo, mError);
 }
 
@@ -75,57 +105,112 @@ void CollectionReader::endBatch() {
         mDb.execute(QStringLiteral("COMMIT"));
 }
 
-bool CollectionReader::next(WebFigure &f) {
-    // Rows are read in batches of one read transaction each: a lock per row
-    // would cost more than the row, and a lock over the whole export would
-    // keep other windows from writing for its length.
-    constexpr qsizetype Batch = 64;
-    for (;;) {
-        if (!mError.ok() || mNext >= mOrder.size()) {
-            endBatch();
+bool CollectionReader::scan(const PictureSink &sink, JobControl &job) {
+    if (!mError.ok())
+        return false;
+    qint64 total = 0;
+    {
+        Statement count = mDb.prepare(QStringLiteral("SELECT count(*) FROM main.UnitsTable"));
+        if (count.next())
+            total = count.integer(0);
+        keepError(count, mError);
+    }
+    job.progress(0, total);
+    qint64 before = -1;
+    while (mError.ok() && !mAtEnd && mRowsRead != before) {
+        before = mRowsRead;
+        if (!readBatch(sink, job, total))
             return false;
-        }
-        if (mNext % Batch == 0) {
-            endBatch();
-            mInBatch = mDb.execute(QStringLiteral("BEGIN")) == 0;
-        }
-        mRow.reset();
-        mRow.bind(1, mOrder[mNext++]);
-        if (mRow.next())
+    }
+    if (!mError.ok())
+        return false;
+    Statement order = mDb.prepare(
+        QStringLiteral("SELECT UnitRow FROM temp.ExportUnitColumns WHERE ") + pageCondition(mOnlyForSale) +
+        // Army id after the short name keeps two armies of one short name apart;
+        // the number in the set and the rowid make the order complete.
+        QStringLiteral(" ORDER BY IsNeutral DESC, IsAxis DESC, ArmySortField, ArmyID, SetID, SetNumber, SetBase, "
+                       "UnitRow"));
+    while (order.next())
+        mOrder.append(order.integer(0));
+    keepError(order, mError);
+    return mError.ok();
+}
+
+bool CollectionReader::readBatch(const PictureSink &sink, JobControl &job, qint64 total) {
+    mInBatch = mDb.execute(QStringLiteral("BEGIN")) == 0;
+    mRows.reset();
+    mRows.bind(1, mFromRow);
+    bool goOn = true;
+    while (goOn && mRows.next()) {
+        mCopy.reset();
+        for (int c = 0; c < UnitColumnCount; ++c)
+            mCopy.bindColumnOf(c + 1, mRows, c);
+        if (mCopy.exec() != 0) {
+            keepError(mCopy, mError);
             break;
-        keepError(mRow, mError); // or the row went away meanwhile: on to the next
-    }
-    const Statement &st = mRow;
-    f.name = K::B64ToString(st.text(0));
-    f.isAxis = st.boolean(1);
-    f.pieces = st.toInt(2);
-    f.figurePicture = st.blob(3); // Base64 text: its bytes are the text
-    f.armyLong = K::B64ToString(st.text(4));
-    f.setName = K::B64ToString(st.text(5));
-    f.setBase = st.toInt(6);
-    f.setIndex = st.toInt(7);
-    f.armyId = st.integer(8);
-    f.availability = st.toInt(9);
-    f.forSale = st.boolean(10);
-    f.price = K::B64ToString(st.text(11));
-    f.ranking = st.toInt(12);
-    f.cost = st.toInt(13);
-    f.setNumber = st.toInt(14);
-    f.isNeutral = st.boolean(15);
-    f.armyPicture.clear();
-    f.armyMask.clear();
-    if (f.armyId != mArmy) {
-        // The logo only for the first unit of an army: it is drawn once.
-        mArmy = f.armyId;
-        mLogo.reset();
-        mLogo.bind(1, mOrder[mNext - 1]);
-        if (mLogo.next()) {
-            f.armyPicture = mLogo.text(0);
-            f.armyMask = mLogo.text(1);
         }
-        keepError(mLogo, mError);
+        const Statement &st = mRows;
+        const qint64 row = st.integer(0);
+        // Any rowid may be stored, the smallest and the largest too.
+        if (row == std::numeric_limits<qint64>::max())
+            mAtEnd = true;
+        else
+            mFromRow = row + 1;
+        ++mRowsRead;
+        if (st.boolean(OnPage)) {
+            WebFigure f;
+            f.cost = st.toInt(1);
+            f.isAxis = st.boolean(2);
+            f.armyLong = K::B64ToString(st.text(3));
+            f.pieces = st.toInt(5);
+            f.isNeutral = st.boolean(6);
+            f.armyId = st.integer(7);
+            f.setNumber = st.toInt(9);
+            f.setBase = st.toInt(10);
+            f.forSale = st.boolean(11);
+            f.name = K::B64ToString(st.text(Name));
+            f.setName = K::B64ToString(st.text(SetName));
+            f.setIndex = st.toInt(SetIndex);
+            f.availability = st.toInt(Availability);
+            f.price = K::B64ToString(st.text(UnitPrice));
+            f.ranking = st.toInt(Ranking);
+            // Base64 text: its bytes are the text.
+            goOn = sink(f, st.blobView(FigurePicture));
+            mUnits.insert(row, std::move(f));
+        }
+        job.progress(mRowsRead, total);
+        if (job.cancelled())
+            goOn = false;
     }
-    return true;
+    keepError(mRows, mError);
+    mRows.reset(); // the read ends with the batch, also when stopped part-way
+    endBatch();
+    return goOn && mError.ok();
+}
+
+bool CollectionReader::next(WebFigure &f) {
+    for (;;) {
+        if (!mError.ok() || mNext >= mOrder.size())
+            return false;
+        const qint64 row = mOrder[mNext++];
+        auto unit = mUnits.find(row);
+        if (unit == mUnits.end())
+            continue;
+        f = std::move(*unit);
+        mUnits.erase(unit);
+        if (f.armyId != mArmy) {
+            // The logo only for the first unit of an army: it is drawn once.
+            mArmy = f.armyId;
+            mLogo.reset();
+            mLogo.bind(1, row);
+            if (mLogo.next()) {
+                f.armyPicture = mLogo.text(0);
+                f.armyMask = mLogo.text(1);
+            }
+            keepError(mLogo, mError);
+        }
+        return true;
+    }
 }
 
 QList<ArmyValueRow> ReadArmyValueRows(store::Database &player, store::DbError &error) {

@@ -11,15 +11,16 @@
 // the trading list, the catalog) by WebExportData and written by WebPageWriter.
 namespace zorv::webexport {
 
-// One owned unit with pieces, texts decoded. The figure's picture string is
-// kept in its stored bytes; the army's logo and mask strings come with the
-// first unit of each army (the one that writes the army's header).
+// One owned unit with pieces, texts decoded. Its picture is written while the
+// collection is read; the unit keeps the PictureFolder handle of that file.
+// The army's logo and mask strings come with the first unit of each army (the
+// one that writes the army's header).
 struct WebFigure {
     QString name, setName, armyLong, price;
     int setBase = 0, setIndex = 0, setNumber = 0, availability = 0, cost = 0, pieces = 0, ranking = 0;
     bool isAxis = false, isNeutral = false, forSale = false;
     qint64 armyId = 0;
-    QByteArray figurePicture;
+    int picture = -1;
     QString armyPicture, armyMask;
 };
 

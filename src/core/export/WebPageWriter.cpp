@@ -4,8 +4,7 @@
 #include "collection/PlayerInfo.h"
 #include "store/KelvoPictureStuff.h"
 
-#include <QDir>
-#include <QFile>
+#include <QIODevice>
 
 #include <algorithm>
 
@@ -17,10 +16,6 @@ namespace {
 constexpr char Nbsp[] = "&#160;";
 // The buffer goes to the device whenever it holds this much.
 constexpr qsizetype FlushSize = 256 * 1024;
-
-bool isJpeg(const QByteArray &bytes) {
-    return bytes.startsWith("\xFF\xD8\xFF");
-}
 
 enum class Side { Neutral, Axis, Allies };
 
@@ -52,7 +47,7 @@ QList<OutObject> ArmyValues(const QList<ArmyValueRow> &rows) {
 }
 
 WebPageWriter::WebPageWriter(QIODevice &page, const QString &imgDir, WebExportOptions options)
-    : mOut(page), mImgDir(imgDir), mTags(options) {
+    : mOut(page), mPictures(imgDir), mTags(options) {
     mBuffer.reserve(FlushSize + 4096);
 }
 
@@ -105,7 +100,7 @@ void WebPageWriter::flush() {
         return;
     if (mOut.write(mBuffer) != mBuffer.size() && mError.isEmpty())
         mError = QStringLiteral("The page could not be written: %1").arg(mOut.errorString());
-    mBuffer.clear();
+    mBuffer.resize(0); // keeps the buffer's memory for the next piece
 }
 
 void WebPageWriter::spacer(int height) {
@@ -254,22 +249,9 @@ void WebPageWriter::WriteUnitCountSummary(const UnitCountTable &table) {
     spacer(20);
 }
 
-QString WebPageWriter::writePicture(const QString &stem, QByteArrayView pictureString) {
-    bool ok = false;
-    const QByteArray bytes = KelvoPictureStuff::DecodeBase64Lines(pictureString, &ok);
-    if (!ok || !isJpeg(bytes))
-        return {}; // no picture (or none a browser could show): the box goes without
-    QString name = stem + QStringLiteral(".jpg");
-    for (int n = 2; mUsedNames.contains(name); ++n)
-        name = stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".jpg");
-    QFile file(QDir(mImgDir).filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        if (mError.isEmpty())
-            mError = QStringLiteral("The picture %1 could not be written: %2").arg(name, file.errorString());
-        return {};
-    }
-    mUsedNames.insert(name);
-    return name;
+bool WebPageWriter::PlacePicture(WebFigure &figure, QByteArrayView pictureString) {
+    figure.picture = mPictures.place(figurePictureStem(figure.setNumber, figure.setBase), pictureString);
+    return mPictures.error().isEmpty();
 }
 
 QString WebPageWriter::armyLogo(const WebFigure &figure) {
@@ -277,8 +259,8 @@ QString WebPageWriter::armyLogo(const WebFigure &figure) {
     if (known != mArmyLogos.cend())
         return *known;
     const QString name =
-        writePicture(armyLogoStem(figure.armyId),
-                     KelvoPictureStuff::MakeWebShadowImageString(figure.armyPicture, figure.armyMask).toLatin1());
+        mPictures.write(armyLogoStem(figure.armyId),
+                        KelvoPictureStuff::MakeWebShadowImageString(figure.armyPicture, figure.armyMask).toLatin1());
     mArmyLogos.insert(figure.armyId, name);
     return name;
 }
@@ -305,7 +287,7 @@ void WebPageWriter::writePictureRow(const QString &pictureName) {
 }
 
 void WebPageWriter::writeFigureBox(const WebFigure &f) {
-    const QString picture = writePicture(figurePictureStem(f.setNumber, f.setBase), f.figurePicture);
+    const QString picture = mPictures.settle(f.picture, figurePictureStem(f.setNumber, f.setBase));
     *this << "<td align='center' colspan='2'><table width='200' cellpadding='0' cellspacing='0' border='0'>";
     writePictureRow(picture);
     *this << "<tr valign='top'><td align='center' colspan='2'><div class='fattext'>";
@@ -374,6 +356,8 @@ void WebPageWriter::WriteFigure(const WebFigure &figure) {
 }
 
 void WebPageWriter::FinishFigures() {
+    // A picture placed for a unit the page did not reach is no picture of it.
+    mPictures.discardUnsettled();
     // With the column back at 1 the last row is already closed.
     if (mColumn == 1)
         return;
@@ -384,7 +368,7 @@ void WebPageWriter::FinishFigures() {
 }
 
 void WebPageWriter::writeTradeBox(const TradeFigure &f) {
-    const QString picture = writePicture(figurePictureStem(f.setNumber, f.setBase), f.figurePicture);
+    const QString picture = mPictures.write(figurePictureStem(f.setNumber, f.setBase), f.figurePicture);
     *this << "<td align='center' colspan='2'><table width='200' cellpadding='0' cellspacing='0' border='0'>";
     writePictureRow(picture);
     *this << "<tr valign='top'><td align='center' colspan='2'><div class='fattext'>";

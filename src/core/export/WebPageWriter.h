@@ -1,11 +1,11 @@
 #pragma once
 
+#include "PictureFolder.h"
 #include "WebExportOptions.h"
 #include "WebPageRows.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -22,7 +22,8 @@ namespace zorv::webexport {
 // the img folder. Every user text is escaped; the program's markup goes through
 // WebStuffs::Write. Picture names follow the set numbering (Image_1207.jpg for
 // figure 7 of set 12, Image_005.jpg for army 5's logo); a name already taken
-// in this page gets a suffix (Image_1207_2.jpg), so no picture overwrites another.
+// earlier in the page gets a suffix (Image_1207_2.jpg), so no picture
+// overwrites another.
 class WebPageWriter {
 public:
     WebPageWriter(QIODevice &page, const QString &imgDir, WebExportOptions options);
@@ -37,6 +38,11 @@ public:
     void WriteArmyValueSummary(const QList<OutObject> &armies);
     void WriteUnitCountSummary(const UnitCountTable &table);
 
+    // Writes a unit's picture while the collection is read, before the page
+    // order is known; false once a picture could not be written.
+    bool PlacePicture(WebFigure &figure, QByteArrayView pictureString);
+    // Waits until the placed pictures are written; false when one failed.
+    bool FinishPlacing() { return mPictures.finishPlacing(); }
     // The collection, one unit at a time in page order; then FinishFigures.
     void WriteFigure(const WebFigure &figure);
     void FinishFigures();
@@ -48,8 +54,9 @@ public:
     // Ends the page and hands the rest of it to the device.
     void WriteWebEnder();
 
-    // The first picture that could not be written, empty while all went well.
-    const QString &error() const { return mError; }
+    // The first part of the page or picture that could not be written, empty
+    // while all went well.
+    const QString &error() const { return mError.isEmpty() ? mPictures.error() : mError; }
 
     static QString figurePictureStem(int setNumber, int numberInSet);
     static QString armyLogoStem(qint64 armyId);
@@ -71,17 +78,13 @@ private:
     void writeTradeBox(const TradeFigure &figure);
     void writePictureRow(const QString &pictureName);
     void writeSumRow(qint64 sum, int spacerHeight);
-    // Writes the JPEG bytes of a picture string under a free name made from
-    // stem; the name, or empty when the string holds no JPEG or writing failed.
-    QString writePicture(const QString &stem, QByteArrayView pictureString);
     QString armyLogo(const WebFigure &figure);
 
     QIODevice &mOut;
     QByteArray mBuffer;
-    QString mImgDir;
+    PictureFolder mPictures;
     WebExportOptions mTags;
     QString mError;
-    QSet<QString> mUsedNames;
     QHash<qint64, QString> mArmyLogos;
     QString mCurrentArmyImageName;
     int mColumn = 1;

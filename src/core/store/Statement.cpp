@@ -89,6 +89,15 @@ Statement &Statement::bindBlob(int index, const QByteArray &bytes) {
     return *this;
 }
 
+Statement &Statement::bindColumnOf(int index, const Statement &from, int column) {
+    if (m_stmt && from.m_stmt) {
+        const int rc = sqlite3_bind_value(m_stmt, index, sqlite3_column_value(from.m_stmt, column));
+        if (rc != SQLITE_OK)
+            recordError(rc);
+    }
+    return *this;
+}
+
 Statement &Statement::bindNull(int index) {
     if (m_stmt) {
         const int rc = sqlite3_bind_null(m_stmt, index);
@@ -164,6 +173,14 @@ QByteArray Statement::blob(int column) const {
         return {};
     const void *data = sqlite3_column_blob(m_stmt, column);
     return data ? QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+}
+
+QByteArrayView Statement::blobView(int column) const {
+    if (!m_stmt)
+        return {};
+    const void *data = sqlite3_column_blob(m_stmt, column);
+    return data ? QByteArrayView(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, column))
+                : QByteArrayView();
 }
 
 QVariant Statement::value(int column) const {

@@ -36,6 +36,8 @@ public:
     Statement &bind(int index, double value);
     Statement &bindBlob(int index, const QByteArray &bytes);
     Statement &bindNull(int index);
+    // Binds a column of another statement's current row as it is, its type included.
+    Statement &bindColumnOf(int index, const Statement &from, int column);
 
     // Steps once. True when a row is available; false at the end or on error
     // (then error().code is set).
@@ -53,6 +55,8 @@ public:
     bool boolean(int column) const { return integer(column) != 0; }
     double real(int column) const;
     QByteArray blob(int column) const;
+    // The column's bytes without a copy; valid until the statement steps or resets.
+    QByteArrayView blobView(int column) const;
     QVariant value(int column) const;
 
     const DbError &error() const { return m_error; }
