@@ -1,7 +1,7 @@
 // The preferences file. Whatever bytes it holds, reading gives a table of keys
 // (perhaps empty, never a crash), and the writer keeps what it is given: the
-// table read, written and read again, is the same table; and values taken from
-// the input, set on the program's keys, read back as they were set.
+// table read, written and read again, is the same table; and any texts taken
+// from the input, set on the program's keys, read back as they were set.
 #include "FuzzSupport.h"
 #include "app/KelvoPrefHandler.h"
 
@@ -10,20 +10,6 @@
 using zorv::KelvoPrefHandler;
 
 namespace {
-
-// Values the file format cannot carry as plain XML text yet (control
-// characters other than tab and line feed, a carriage return, a value of blanks
-// only) are left out of the writer check: the writer does not encode them.
-bool plainXmlText(const QString &value) {
-    if (value.trimmed().isEmpty())
-        return false;
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF || c.isSurrogate())
-            return false;
-    }
-    return true;
-}
 
 QHash<QString, QString> writtenAndRead(const QString &file, const QHash<QString, QString> &values) {
     QFile::remove(file);
@@ -56,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QList<QByteArray> lines = bytes.split('\n');
     QHash<QString, QString> values;
     for (qsizetype i = 0; i < lines.size() && i < qsizetype(std::size(keys)); ++i) {
-        const QString value = QString::fromUtf8(lines[i]);
-        if (plainXmlText(value))
-            values.insert(QString::fromLatin1(keys[i]), value);
+        // Any text at all, control characters and blanks too (decoded UTF-8 holds
+        // no lone surrogate, the one thing a QString has that UTF-8 cannot carry).
+        // An empty value is no value: its key reads as missing, i.e. its default.
+        if (!lines[i].isEmpty())
+            values.insert(QString::fromLatin1(keys[i]), QString::fromUtf8(lines[i]));
     }
     FUZZ_CHECK(writtenAndRead(copy, values) == values, "values set on the keys read back as they were set");
     return 0;
