@@ -135,6 +135,11 @@ QString enrich(Database &db) {
                    &error);
     if (!ok)
         return error;
+    // Both sides play the listed units with their combat groups, so that an
+    // exchange file carries them and the editor keeps them.
+    if (db.execute(QStringLiteral("UPDATE ScenarioTable SET AxisSetup = 2, AlliedSetup = 2, AxOpList = 1, "
+                                  "AllOpList = 1")) != 0)
+        return db.lastError().message;
     return tx.commit() == 0 ? QString() : db.lastError().message;
 }
 
