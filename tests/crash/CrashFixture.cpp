@@ -33,10 +33,12 @@ QString prefsFile(const QString &folder) {
 
 bool copyFolder(const QString &from, const QString &to) {
     QDir(to).removeRecursively();
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    // Absolute, so that the iterator's paths and the source agree on their form.
+    const QDir source(QFileInfo(from).absoluteFilePath());
+    QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        const QString target = QDir(to).filePath(source.relativeFilePath(file));
         if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
             return false;
     }
