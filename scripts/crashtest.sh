@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at random moments during each of its write
-# paths, RUNS times per path, and checks the player database after each kill:
-# PRAGMA integrity_check, and the data is the state before or after the action
-# under way (never a mix, never an action applied twice). The upgrade is then
-# reopened and must finish as an uninterrupted one.
+# paths, RUNS times per path, and checks the database the path writes after
+# each kill: PRAGMA integrity_check, and the data is the state before or after
+# the action under way (never a mix, never an action applied twice). The
+# upgrade is then reopened and must finish as an uninterrupted one.
 #
 #   scripts/crashtest.sh RUNS [SCENARIO...]
 #
-# Scenarios: disband (a unit), unitinfo (saving the unit information page),
-# deleteset (battle and formation sets), deletescenario, upgrade (an old player
-# database opened). The windows are driven by build/bin/zorv_crashdriver (see
-# tests/crash); work files and the logs of failed runs are kept in
-# build/crashtest/ (results.txt there lists every run).
+# Scenarios on the player database: disband (a unit), unitinfo (saving the unit
+# information page), deleteset (battle and formation sets), deletescenario,
+# savebattleset and saveformationset (the builders: new sets and stored ones
+# edited), savescenario (the scenario editor: new and edited), importscenario
+# (scenario exchange files), importstats (ROZ stat files), upgrade (an old
+# player database opened). On the catalog: importset (set exchange files) and
+# catalogedit (the catalog editor updating, deleting and adding figures).
+# The windows are driven by build/bin/zorv_crashdriver (see tests/crash); work
+# files and the logs of failed runs are kept in build/crashtest/ (results.txt
+# there lists every run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -23,7 +28,10 @@ if ! [[ "$runs" =~ ^[0-9]+$ ]] || ((runs == 0)); then
 fi
 shift
 scenarios=("$@")
-if ((${#scenarios[@]} == 0)); then scenarios=(disband unitinfo deleteset deletescenario upgrade); fi
+if ((${#scenarios[@]} == 0)); then
+  scenarios=(disband unitinfo deleteset deletescenario savebattleset saveformationset savescenario importscenario
+    importstats importset catalogedit upgrade)
+fi
 
 source scripts/setup.sh
 zorv_install_packages
@@ -70,9 +78,13 @@ for s in "${scenarios[@]}"; do
     wait "$pid" 2>/dev/null || true
     # Killed before it had finished its actions.
     grep -q '^done' "$log" || landed=$((landed + 1))
-    # A journal left behind means SQLite was inside a write transaction.
+    # A journal left behind (beside the player database or the catalog) means
+    # SQLite was inside a write transaction.
     journal=0
-    [ -s "$dir/run/Player.pdb-journal" ] && journal=1 && midwrite=$((midwrite + 1))
+    if [ -n "$(find "$dir/run" -name '*-journal' -size +0c -print -quit)" ]; then
+      journal=1
+      midwrite=$((midwrite + 1))
+    fi
     begun=$(grep -c '^begin ' "$log" || true)
     ended=$(grep -c '^end ' "$log" || true)
     ((begun > ended)) && inside=$((inside + 1))
@@ -88,7 +100,7 @@ for s in "${scenarios[@]}"; do
     fi
   done
   total_failures=$((total_failures + failures))
-  summary+=("$(printf '%-15s %5d runs %5d kills landed %5d inside an action %5d mid-write %4d failures' \
+  summary+=("$(printf '%-17s %5d runs %5d kills landed %5d inside an action %5d mid-write %4d failures' \
     "$s" "$runs" "$landed" "$inside" "$midwrite" "$failures")")
 done
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace zorv;
 using namespace zorv::exchange;
 using fixture::Army;
@@ -258,6 +260,31 @@ private slots:
         QVERIFY(skipped.error.ok());
         QCOMPARE(skipped.imported, 0);
         QCOMPARE(skipped.skipped, 1);
+    }
+
+    // Another connection holds the write lock and lets it go just as the import
+    // gives up waiting for it: the import's transaction never began, so it must
+    // write nothing (not unit by unit) and say so.
+    void importWhoseTransactionCannotBeginChangesNothing() {
+        const QString receiver = makeReceiver("Locked.pdb");
+        Database db, other;
+        QVERIFY(db.open(receiver) && other.open(receiver));
+        const QString before = statsOf(db, 3);
+        QCOMPARE(other.execute("BEGIN IMMEDIATE"), 0);
+        sqlite3_busy_handler(
+            db.handle(),
+            [](void *holder, int) {
+                static_cast<Database *>(holder)->execute("ROLLBACK");
+                return 0;
+            },
+            &other);
+        StatItem a;
+        a.figureId = 13;
+        a.speed = "1";
+        const auto r = XMLImportModule::ImportROZStats(db, {a}, true);
+        QVERIFY(!r.error.ok());
+        QCOMPARE(r.imported, 0);
+        QCOMPARE(statsOf(db, 3), before);
     }
 };
 

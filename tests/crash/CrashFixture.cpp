@@ -33,10 +33,12 @@ QString prefsFile(const QString &folder) {
 
 bool copyFolder(const QString &from, const QString &to) {
     QDir(to).removeRecursively();
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    // Absolute, so that the iterator's paths and the source agree on their form.
+    const QDir source(QFileInfo(from).absoluteFilePath());
+    QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        const QString target = QDir(to).filePath(source.relativeFilePath(file));
         if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
             return false;
     }
@@ -135,6 +137,11 @@ QString enrich(Database &db) {
                    &error);
     if (!ok)
         return error;
+    // Both sides play the listed units with their combat groups, so that an
+    // exchange file carries them and the editor keeps them.
+    if (db.execute(QStringLiteral("UPDATE ScenarioTable SET AxisSetup = 2, AlliedSetup = 2, AxOpList = 1, "
+                                  "AllOpList = 1")) != 0)
+        return db.lastError().message;
     return tx.commit() == 0 ? QString() : db.lastError().message;
 }
 

@@ -8,7 +8,8 @@ namespace crash {
 // figure of the sample catalog once), with what each write path touches filled
 // in: own stats, abilities and a card picture on the units that are disbanded or
 // edited, battle set comments, formation sets with their units, and scenarios
-// with armies, units, map blocks and combat groups.
+// with armies, units, map blocks and combat groups (both sides playing their
+// listed units, with combat groups on).
 //
 // Units the runs disband or edit; none belongs to a set.
 inline constexpr qint64 FirstDisbandedUnit = 101;

@@ -1,11 +1,13 @@
 // Drives the program's own windows through one write path at a time, so that
 // scripts/crashtest.sh can kill it (SIGKILL) in the middle of a write and check
-// what the player database holds afterwards.
+// what the database it writes holds afterwards (the player database, or the
+// catalog for the catalog editor's paths).
 //
 //   zorv_crashdriver prepare SCENARIO DIR
-//       DIR/template: catalog, preferences and player database to start from;
-//       DIR/expected: the database's state before and after each action, from
-//       uninterrupted runs.
+//       DIR/template: catalog, preferences and player database to start from,
+//       and the exchange files the imports read (template/import);
+//       DIR/expected: the written database's state before and after each
+//       action, from uninterrupted runs.
 //   zorv_crashdriver run SCENARIO RUNDIR
 //       Performs the scenario's actions through the windows, announcing each on
 //       stdout: "ready", "begin N", "end N", "done". Writes are slowed (see
@@ -17,16 +19,28 @@
 //       database again, and must end in the state of an uninterrupted upgrade.
 //       Prints "ok ..." or "FAIL ..."; the exit status says the same.
 //
-// Scenarios: disband, unitinfo, deleteset, deletescenario, upgrade.
+// Scenarios: disband, unitinfo, deleteset, deletescenario, savebattleset,
+// saveformationset, savescenario, importscenario, importstats (the player
+// database); importset, catalogedit (the catalog); upgrade.
 #include "CrashFixture.h"
+#include "ExchangeFiles.h"
 #include "StateDigest.h"
 #include "app/App.h"
 #include "app/CatalogFiles.h"
 #include "app/Interaction.h"
+#include "app/KelvoPrefHandler.h"
 #include "app/ProgramSetup.h"
+#include "app/StartScreen.h"
+#include "battlesets/BattleManagerWindow.h"
+#include "catalog/CatalogLists.h"
+#include "catalog/FigureWindow.h"
+#include "catalog/FiguresPage.h"
 #include "collection/PlayerDBWindow.h"
 #include "collection/UpdateDBSheet.h"
 #include "common/ListRoles.h"
+#include "exchange/ScenarioExportSheet.h"
+#include "formations/FormationManagerWindow.h"
+#include "scenarios/ScenarioEditorWindow.h"
 #include "store/Database.h"
 #include "store/upgrade/PlayerDBUpgrade.h"
 #include "widgets/MilTab.h"
@@ -34,6 +48,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,6 +60,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <sqlite3.h>
 
@@ -107,11 +123,38 @@ void clickButton(QWidget *w, const char *name) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void showPage(QWidget *w, int page) {
-    auto *tabs = child<MilTab>(w, QStringLiteral("tabasco"));
+void showTab(QWidget *w, const char *strip, int page) {
+    auto *tabs = child<MilTab>(w, QLatin1String(strip));
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
     if (tabs->GetSelected() != page)
-        die(QStringLiteral("tab %1 could not be selected").arg(page));
+        die(QStringLiteral("tab %1 of %2 could not be selected").arg(page).arg(QLatin1String(strip)));
+}
+
+void showPage(QWidget *w, int page) {
+    showTab(w, "tabasco", page);
+}
+
+// Replaces a field's text by typing, as the user does.
+void typeInto(QWidget *w, const char *name, const QString &text) {
+    auto *field = child<QLineEdit>(w, QLatin1String(name));
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    if (field->text() != text)
+        die(QStringLiteral("%1 did not take \"%2\"").arg(QLatin1String(name), text));
+}
+
+// The visible window of type T (a builder, an editor) that the last click opened.
+template <typename T> T *shownWindow() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    die(QStringLiteral("no %1 is open").arg(QLatin1String(T::staticMetaObject.className())));
+}
+
+// Lets the event loop run until the window's own state says its work ended.
+void waitUntil(const std::function<bool()> &ended, const QString &what) {
+    if (!QTest::qWaitFor(ended, 120000))
+        die(QStringLiteral("%1 did not end").arg(what));
 }
 
 int rowOfUnit(QAbstractItemView *roster, qint64 unit) {
@@ -122,20 +165,28 @@ int rowOfUnit(QAbstractItemView *roster, qint64 unit) {
 }
 
 // Answers every question with its default button (the one that goes ahead) and
-// writes every message to the log, where the check looks for complaints.
+// writes every message to the log, where the check looks for complaints. A file
+// dialog for opening answers with the file the action put in fileToOpen.
 class LoggingInteraction final : public Interaction {
 public:
     int message(QWidget *, const MessageRequest &r) override {
         say(QStringLiteral("message: %1").arg(r.message));
+        messages << r.message;
         return r.defaultButton;
     }
     void beep() override { say(QStringLiteral("beep")); }
-    QString openFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(QWidget *, const QString &, const QString &, const QString &) override {
+        say(QStringLiteral("open file: %1").arg(fileToOpen));
+        return std::exchange(fileToOpen, QString());
+    }
     QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
     bool pageSetup(QWidget *, QPrinter &) override { return false; }
     bool printDialog(QWidget *, QPrinter &) override { return false; }
     bool openUrl(const QUrl &) override { return true; }
+
+    QString fileToOpen;
+    QStringList messages;
 };
 
 // The upgrade sheet waits a second before its first step and after its last;
@@ -167,16 +218,26 @@ struct Session {
     }
 };
 
-// The actions of a scenario, each one user action through the window.
-using Action = std::function<void(PlayerDBWindow *, int)>;
+// What the actions of a run work with: the main window on the player database,
+// and the run folder where the files to import are.
+struct Run {
+    Session &session;
+    PlayerDBWindow *window;
+    QString folder;
+};
 
-void disbandUnit(PlayerDBWindow *w, int n) {
+// The actions of a scenario, each one user action through the windows.
+using Action = std::function<void(Run &, int)>;
+
+void disbandUnit(Run &r, int n) {
+    PlayerDBWindow *w = r.window;
     auto *roster = child<QAbstractItemView>(w, QStringLiteral("RoosterList"));
     clickRow(roster, rowOfUnit(roster, crash::FirstDisbandedUnit + n));
     clickButton(w, "DisbandUnitButton"); // "Delete this from collection?" -> Delete
 }
 
-void saveUnitInfo(PlayerDBWindow *w, int n) {
+void saveUnitInfo(Run &r, int n) {
+    PlayerDBWindow *w = r.window;
     auto *roster = child<QAbstractItemView>(w, QStringLiteral("RoosterList"));
     clickRow(roster, rowOfUnit(roster, crash::FirstEditedUnit + n));
     clickButton(w, "UnitInfoEditButton");
@@ -192,7 +253,8 @@ void saveUnitInfo(PlayerDBWindow *w, int n) {
     clickButton(w, "SaveUnitInfoButton");
 }
 
-void deleteSet(PlayerDBWindow *w, int n) {
+void deleteSet(Run &r, int n) {
+    PlayerDBWindow *w = r.window;
     const bool battle = n % 2 == 0;
     showPage(w, battle ? PlayerDBWindow::BattleSetsPage : PlayerDBWindow::FormationsPage);
     clickRow(child<QAbstractItemView>(w, battle ? QStringLiteral("BattleSetList") : QStringLiteral("FormationSetList")),
@@ -200,17 +262,206 @@ void deleteSet(PlayerDBWindow *w, int n) {
     clickButton(w, battle ? "DisbandBattleSetButton" : "DisbandFormSetButton"); // "Are you sure?" -> Disband
 }
 
-void deleteScenario(PlayerDBWindow *w, int) {
+void deleteScenario(Run &r, int) {
+    showPage(r.window, PlayerDBWindow::ScenariosPage);
+    clickRow(child<QAbstractItemView>(r.window, QStringLiteral("ScenarioList")), 0);
+    clickButton(r.window, "DeleteScenarioButton"); // "Are you sure?" -> Delete Scenario
+}
+
+// A builder or editor saves and closes itself; one still open did not save.
+void expectClosed(QWidget *w, const QString &what) {
+    if (w->isVisible())
+        die(QStringLiteral("%1 stayed open: it did not save").arg(what));
+}
+
+// Even actions build a new set of one unit, odd ones edit a stored set (a new
+// name, one more unit).
+void saveBattleSet(Run &r, int n) {
+    PlayerDBWindow *w = r.window;
+    const bool edit = n % 2 == 1;
+    showPage(w, PlayerDBWindow::BattleSetsPage);
+    if (edit)
+        clickRow(child<QAbstractItemView>(w, QStringLiteral("BattleSetList")), n / 2);
+    clickButton(w, edit ? "EditBattleSetButton" : "BattleMgrButton");
+    auto *builder = shownWindow<BattleManagerWindow>();
+    typeInto(builder, "BattleNameEdit", QStringLiteral("Battle set %1").arg(n));
+    if (!edit)
+        clickButton(builder, "LoadUnitsButton");
+    showTab(builder, "tabber", BattleManagerWindow::OrderTab);
+    auto *units = child<QAbstractItemView>(builder, QStringLiteral("UnitList"));
+    clickRow(units, (3 * n) % units->model()->rowCount());
+    clickButton(builder, "addOneUnitToSetButton");
+    clickButton(builder, "SaveTheSetButton");
+    expectClosed(builder, QStringLiteral("the battle set builder"));
+}
+
+// The same with formation sets: a new set of one unit, or a stored set renamed
+// with a unit more.
+void saveFormationSet(Run &r, int n) {
+    PlayerDBWindow *w = r.window;
+    const bool edit = n % 2 == 1;
+    showPage(w, PlayerDBWindow::FormationsPage);
+    if (edit)
+        clickRow(child<QAbstractItemView>(w, QStringLiteral("FormationSetList")), n / 2);
+    clickButton(w, edit ? "EditFormSetButton" : "FormMgrButton");
+    auto *builder = shownWindow<FormationManagerWindow>();
+    typeInto(builder, "BattleNameEdit", QStringLiteral("Formation set %1").arg(n));
+    if (!edit)
+        clickButton(builder, "LoadUnitsButton");
+    showTab(builder, "tabber", FormationManagerWindow::OrderTab);
+    auto *units = child<QAbstractItemView>(builder, QStringLiteral("UnitList"));
+    clickRow(units, (3 * n) % units->model()->rowCount());
+    clickButton(builder, "AddFromUnits");
+    clickButton(builder, "SaveTheSetButton");
+    expectClosed(builder, QStringLiteral("the formation set builder"));
+}
+
+// Even actions create a scenario, odd ones edit one of the fixture's (with its
+// armies, units, map and combat groups, all written again). The list is in
+// date order: the new ones, dated 1939, come first.
+void saveScenario(Run &r, int n) {
+    PlayerDBWindow *w = r.window;
+    const bool edit = n % 2 == 1;
     showPage(w, PlayerDBWindow::ScenariosPage);
-    clickRow(child<QAbstractItemView>(w, QStringLiteral("ScenarioList")), 0);
-    clickButton(w, "DeleteScenarioButton"); // "Are you sure?" -> Delete Scenario
+    auto *list = child<QAbstractItemView>(w, QStringLiteral("ScenarioList"));
+    if (edit)
+        clickRow(list, list->model()->rowCount() - 1 - n / 2);
+    clickButton(w, edit ? "EditScenarioButton" : "CreateScenarioButton");
+    auto *editor = shownWindow<ScenarioEditorWindow>();
+    if (!edit)
+        typeInto(editor, "CampainEdit", QStringLiteral("Campaign %1").arg(n));
+    typeInto(editor, "OpNameEdit", QStringLiteral("Operation %1").arg(n));
+    typeInto(editor, "LocationEdit", QStringLiteral("Hill %1").arg(100 + n));
+    clickButton(editor, "SaveScenarioButton");
+    expectClosed(editor, QStringLiteral("the scenario editor"));
+}
+
+// The import sheet runs modally until its work on a worker thread has ended;
+// the new scenario is then in the list.
+void importScenario(Run &r, int n) {
+    PlayerDBWindow *w = r.window;
+    showPage(w, PlayerDBWindow::ScenariosPage);
+    auto *list = child<QAbstractItemView>(w, QStringLiteral("ScenarioList"));
+    const int before = list->model()->rowCount();
+    r.session.interaction.fileToOpen =
+        crash::importFile(r.folder, QStringLiteral("scenario-%1.xml").arg(n % crash::ScenarioFiles + 1));
+    clickButton(w, "ImportScenarioButton");
+    waitUntil(
+        [w] {
+            const QList<ScenarioExportSheet *> sheets = w->findChildren<ScenarioExportSheet *>();
+            return std::none_of(sheets.cbegin(), sheets.cend(), [](QWidget *s) { return s->isVisible(); });
+        },
+        QStringLiteral("the scenario import"));
+    if (list->model()->rowCount() != before + 1)
+        die(QStringLiteral("the imported scenario is not in the list"));
+}
+
+// "Import ROZ Stats" on the roster (shown when the ROZ stats are in use); the
+// import is written before the click returns.
+void importStats(Run &r, int n) {
+    showPage(r.window, PlayerDBWindow::CollectionPage);
+    r.session.interaction.fileToOpen = crash::importFile(r.folder, QStringLiteral("stats-%1.xml").arg(n + 1));
+    clickButton(r.window, "ImportHHRSTats");
+}
+
+// The catalog editor, opened from the start screen ("Go ahead" to its warning).
+void openCatalogEditor(Run &r) {
+    QTest::mouseClick(child<QToolButton>(r.session.app.startScreen(), QStringLiteral("EditFiguresButton")),
+                      Qt::LeftButton);
+    auto *editor = shownWindow<FigureWindow>();
+    if (!QTest::qWaitForWindowExposed(editor))
+        die(QStringLiteral("the catalog editor was not shown"));
+}
+
+// "Import Set" reads the file on a worker thread and shows what it holds;
+// "Do Import" adds it on a worker thread. The figure page is busy until each
+// has ended.
+void importSet(Run &r, int n) {
+    auto *editor = shownWindow<FigureWindow>();
+    FiguresPage *figures = editor->figuresPage();
+    const auto idle = [figures] { return !figures->isBusy(); };
+    r.session.interaction.fileToOpen = crash::importFile(r.folder, QStringLiteral("set-%1.xml").arg(n + 1));
+    clickButton(editor, "ImportSetButton");
+    waitUntil(idle, QStringLiteral("reading the set file"));
+    if (editor->currentPage() != FigureWindow::SetImport)
+        die(QStringLiteral("the set file was not read"));
+    clickButton(editor, "DoSetImpButton");
+    waitUntil(idle, QStringLiteral("the set import"));
+    if (editor->currentPage() != FigureWindow::FiguresTab)
+        die(QStringLiteral("the set was not imported"));
+}
+
+// Figures of the first set, in turns: one updated (name and cost), one
+// deleted ("Are you sure?" -> Delete figure), and a new one saved with the
+// number the deleted one left free.
+void editCatalog(Run &, int n) {
+    auto *editor = shownWindow<FigureWindow>();
+    auto *figures = child<QAbstractItemView>(editor, QStringLiteral("FigList"));
+    const int rows = figures->model()->rowCount();
+    switch (n % 3) {
+    case 0:
+        clickRow(figures, n % rows);
+        typeInto(editor, "FigureName", QStringLiteral("Edited figure %1").arg(n));
+        typeInto(editor, "FigureCost", QString::number(10 + n));
+        clickButton(editor, "UpdateFigButton");
+        break;
+    case 1:
+        clickRow(figures, n % rows);
+        clickButton(editor, "DeleteFigButton");
+        if (figures->model()->rowCount() != rows - 1)
+            die(QStringLiteral("the figure was not deleted"));
+        break;
+    default: {
+        // The number the deleted figure left free, chosen in the pop-up.
+        auto *numbers = child<QComboBox>(editor, QStringLiteral("SetItemPopup"));
+        QSet<int> taken;
+        for (int row = 0; row < rows; ++row)
+            taken << figures->model()->index(row, 0).data(TagRole + tags::CatalogFigList::Number).toInt();
+        int free = 0;
+        while (free < numbers->count() && taken.contains(numbers->itemData(free).toInt()))
+            ++free;
+        if (free == numbers->count())
+            die(QStringLiteral("the set has no free number"));
+        numbers->setCurrentIndex(free);
+        typeInto(editor, "FigureName", QStringLiteral("New figure %1").arg(n));
+        clickButton(editor, "NewFigButton");
+        if (figures->model()->rowCount() != rows + 1)
+            die(QStringLiteral("the new figure is not in the list"));
+        break;
+    }
+    }
+}
+
+// The database a scenario's actions write, whose state the check follows.
+enum class Written { Player, Catalog };
+
+QString writtenFile(Written written, const QString &folder) {
+    return written == Written::Player ? crash::playerFile(folder) : CatalogFiles::catalogPath(crash::dataDir(folder));
+}
+
+// The ROZ stats are in use (the roster offers their import and export).
+QString useROZStats(const QString &folder) {
+    KelvoPrefHandler prefs(crash::prefsFile(folder));
+    prefs.SetValueForKey(PrefKeys::UseROZ, QStringLiteral("TRUE"));
+    return prefs.Flush() ? QString() : QStringLiteral("cannot write the preferences");
 }
 
 struct Scenario {
     QString name;
     Action action; // empty for the upgrade, which happens as the window opens
     int actions;
+    Written written = Written::Player;
+    // Adds to the template what the runs read (files to import, preferences).
+    std::function<QString(const QString &folder)> prepareFiles = {};
+    // Opens what the actions work in, before the first state is taken.
+    std::function<void(Run &)> setUp = {};
+    // What the program may say besides the questions of deleteMessages.
+    QStringList messages = {};
 };
+
+// The questions before a deletion, answered with going ahead.
+const QStringList deleteMessages = {QStringLiteral("Delete this from collection?"), QStringLiteral("Are you sure?")};
+const QString editorWarning = QStringLiteral("You are about to edit the system database.");
 
 const Scenario &scenario(const QString &name) {
     static const QList<Scenario> all = {
@@ -218,6 +469,23 @@ const Scenario &scenario(const QString &name) {
         {QStringLiteral("unitinfo"), saveUnitInfo, ActionsPerRun},
         {QStringLiteral("deleteset"), deleteSet, 8},
         {QStringLiteral("deletescenario"), deleteScenario, 4},
+        {QStringLiteral("savebattleset"), saveBattleSet, 6},
+        {QStringLiteral("saveformationset"), saveFormationSet, 6},
+        {QStringLiteral("savescenario"), saveScenario, 6},
+        {QStringLiteral("importscenario"), importScenario, 6, Written::Player, crash::writeScenarioFiles},
+        {QStringLiteral("importstats"), importStats, crash::StatFiles, Written::Player,
+         [](const QString &folder) {
+             const QString e = useROZStats(folder);
+             return e.isEmpty() ? crash::writeStatFiles(folder) : e;
+         }},
+        {QStringLiteral("importset"),
+         importSet,
+         crash::SetFiles,
+         Written::Catalog,
+         crash::writeSetFiles,
+         openCatalogEditor,
+         {editorWarning}},
+        {QStringLiteral("catalogedit"), editCatalog, 6, Written::Catalog, {}, openCatalogEditor, {editorWarning}},
         {QStringLiteral("upgrade"), {}, 1},
     };
     for (const Scenario &s : all)
@@ -226,9 +494,19 @@ const Scenario &scenario(const QString &name) {
     die(QStringLiteral("unknown scenario %1").arg(name));
 }
 
+// What the program said that the scenario does not expect.
+QStringList complaints(const Scenario &s, const QStringList &messages) {
+    QStringList out;
+    for (const QString &m : messages)
+        if (!deleteMessages.contains(m) && !s.messages.contains(m))
+            out << m;
+    return out;
+}
+
 // Runs the scenario in folder. afterAction(n) is called with the number of
-// actions done, from 0 (the window open, nothing done yet).
-void runScenario(const Scenario &s, const QString &folder, const std::function<void(int)> &afterAction) {
+// actions done, from 0 (the window open, nothing done yet). Returns what the
+// program said.
+QStringList runScenario(const Scenario &s, const QString &folder, const std::function<void(int)> &afterAction) {
     Session session(folder);
     say(QStringLiteral("ready %1").arg(g_clock.elapsed()));
     if (!s.action) {
@@ -238,19 +516,22 @@ void runScenario(const Scenario &s, const QString &folder, const std::function<v
         say(QStringLiteral("end 1"));
         afterAction(1);
     } else {
-        PlayerDBWindow *w = session.open(folder);
-        if (!w)
+        Run run{session, session.open(folder), folder};
+        if (!run.window)
             die(QStringLiteral("the database did not open"));
+        if (s.setUp)
+            s.setUp(run);
         afterAction(0);
         for (int n = 0; n < s.actions; ++n) {
             say(QStringLiteral("begin %1").arg(n + 1));
-            s.action(w, n);
+            s.action(run, n);
             say(QStringLiteral("end %1").arg(n + 1));
             afterAction(n + 1);
         }
     }
     say(QStringLiteral("done %1").arg(g_clock.elapsed()));
     QApplication::closeAllWindows();
+    return session.interaction.messages;
 }
 
 QByteArray digestOrDie(const QString &file) {
@@ -266,10 +547,14 @@ QList<QByteArray> referenceStates(const Scenario &s, const QString &dir, const Q
     const QString folder = QDir(dir).filePath(name);
     if (!crash::copyFolder(QDir(dir).filePath(QStringLiteral("template")), folder))
         die(QStringLiteral("cannot copy the template"));
+    const QString file = writtenFile(s.written, folder);
     QList<QByteArray> states;
     if (!s.action)
-        states << digestOrDie(crash::playerFile(folder));
-    runScenario(s, folder, [&](int) { states << digestOrDie(crash::playerFile(folder)); });
+        states << digestOrDie(file);
+    const QStringList said = runScenario(s, folder, [&](int) { states << digestOrDie(file); });
+    if (const QStringList unexpected = complaints(s, said); !unexpected.isEmpty())
+        die(QStringLiteral("an uninterrupted run of %1 was told: %2")
+                .arg(s.name, unexpected.join(QStringLiteral(" / "))));
     return states;
 }
 
@@ -301,6 +586,9 @@ int prepare(const Scenario &s, const QString &dir) {
     const QString e = s.action ? crash::writeFixture(folder, catalog) : crash::writeUpgradeFixture(folder, catalog);
     if (!e.isEmpty())
         die(e);
+    if (s.prepareFiles)
+        if (const QString more = s.prepareFiles(folder); !more.isEmpty())
+            die(more);
     QList<QByteArray> states;
     if (s.action) {
         states = referenceStates(s, dir, QStringLiteral("reference"));
@@ -345,22 +633,19 @@ int check(const Scenario &s, const QString &dir, const QString &folder, const QS
     const QStringList expectedStates =
         QString::fromLatin1(expectedFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     int begun = 0, ended = 0;
-    QStringList complaints;
+    QStringList said;
     for (const QString &line : QString::fromUtf8(logIn.readAll()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("begin ")))
             begun = line.mid(6).toInt();
         else if (line.startsWith(QLatin1String("end ")))
             ended = line.mid(4).toInt();
-        else if (line.startsWith(QLatin1String("message: ")) &&
-                 !QStringList{QStringLiteral("message: Delete this from collection?"),
-                              QStringLiteral("message: Are you sure?")}
-                      .contains(line))
-            complaints << line.mid(9);
+        else if (line.startsWith(QLatin1String("message: ")))
+            said << line.mid(9);
     }
-    if (!complaints.isEmpty())
-        return fail(QStringLiteral("the program said: %1").arg(complaints.join(QStringLiteral(" / "))));
+    if (const QStringList unexpected = complaints(s, said); !unexpected.isEmpty())
+        return fail(QStringLiteral("the program said: %1").arg(unexpected.join(QStringLiteral(" / "))));
 
-    const QString file = crash::playerFile(folder);
+    const QString file = writtenFile(s.written, folder);
     const QString integrity = crash::integrityCheck(file);
     if (integrity != QLatin1String("ok"))
         return fail(QStringLiteral("integrity check: %1").arg(integrity));

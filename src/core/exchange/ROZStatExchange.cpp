@@ -93,6 +93,8 @@ QString orNull(const QString &text) {
 
 store::DbError replaceUnitStats(store::Database &player, qint64 unit, const StatItem &item) {
     store::Transaction tx(player);
+    if (!tx.isActive())
+        return player.lastError();
     const auto run = [&](Statement st) { return st.exec() == 0 ? store::DbError{} : st.error(); };
     const QString id = QString::number(unit);
     for (const char *table : {"UnitStatsTable", "SATable"}) {
@@ -146,7 +148,13 @@ int CountOwnedUserFigures(store::Database &player, const QList<StatItem> &items,
 
 ImportResult ImportROZStats(store::Database &player, const QList<StatItem> &items, bool includeUserFigures) {
     ImportResult result;
+    // Without the transaction each unit's savepoint would commit on its own,
+    // and a later failure would leave part of the file imported.
     store::Transaction all(player);
+    if (!all.isActive())
+        return {player.lastError().ok() ? store::DbError{1, QStringLiteral("The import could not begin.")}
+                                        : player.lastError(),
+                0, 0};
     for (const StatItem &item : items) {
         if (item.figureId >= FirstUserFigureId && !includeUserFigures) {
             ++result.skipped;
