@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(folder.write("Image_1207", logo), "Image_1207.jpg");
         QCOMPARE(folder.settle(c, "Image_1207"), "Image_1207_2.jpg");
         folder.discardUnsettled();
-        QVERIFY(folder.error().isEmpty());
+        QVERIFY(folder.finish());
         QCOMPARE(tree(tmp.path()),
                  QStringList({"Image_0207.jpg", "Image_0207_2.jpg", "Image_1207.jpg", "Image_1207_2.jpg"}));
         QCOMPARE(readAll(tmp.filePath("Image_0207.jpg")), jpegBytes(green));
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(QDir(blocked.path()).mkdir("Image_0005.jpg"));
         PictureFolder failing(blocked.path());
         failing.place("Image_0005", red);
-        QVERIFY(!failing.finishPlacing());
+        QVERIFY(!failing.finish());
         QVERIFY2(failing.error().contains("Image_0005.jpg"), qPrintable(failing.error()));
     }
 

@@ -3,7 +3,6 @@
 #include "store/KelvoPictureStuff.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <utility>
 
@@ -38,37 +37,24 @@ QString PictureFolder::temporaryName(int placed) const {
     return QStringLiteral(".placed-%1.tmp").arg(placed);
 }
 
-void PictureFolder::fail(const QString &message) {
-    if (mError.isEmpty())
-        mError = message;
+bool PictureFolder::queued(bool accepted) {
+    // A refused operation means an earlier one failed: its message is the one to show.
+    if (!accepted && mError.isEmpty())
+        mError = mWriter.finish();
+    return accepted;
 }
 
-bool PictureFolder::writeFile(const QString &name, const QByteArray &bytes) {
-    QFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        fail(QStringLiteral("The picture %1 could not be written: %2").arg(name, file.errorString()));
-        return false;
-    }
-    return true;
-}
-
-bool PictureFolder::finishPlacing() {
-    if (std::exchange(mPlacing, false))
-        if (const QString error = mWriter.finish(); !error.isEmpty())
-            fail(error);
+bool PictureFolder::finish() {
+    if (const QString error = mWriter.finish(); !error.isEmpty() && mError.isEmpty())
+        mError = error;
     return mError.isEmpty();
 }
 
-bool PictureFolder::move(int placed, const QString &name) {
+bool PictureFolder::move(int placed, const QString &name, const QString &shownName) {
     const QString from = std::exchange(mPlaced[placed], name);
     mUnsettled.remove(from);
-    if (!QFile::rename(path(from), path(name))) {
-        fail(QStringLiteral("The picture %1 could not be written: it could not be renamed.").arg(name));
-        mPlaced[placed].clear();
-        return false;
-    }
     mUnsettled.insert(name, placed);
-    return true;
+    return queued(mWriter.rename(path(from), path(name), shownName));
 }
 
 bool PictureFolder::clear(const QString &name) {
@@ -76,31 +62,28 @@ bool PictureFolder::clear(const QString &name) {
     if (it == mUnsettled.cend())
         return true;
     const int other = *it;
-    return move(other, temporaryName(other));
+    return move(other, temporaryName(other), name);
 }
 
 int PictureFolder::place(const QString &stem, QByteArrayView pictureString) {
-    const QByteArray bytes = jpegOf(pictureString);
-    if (bytes.isEmpty())
+    QByteArray bytes = jpegOf(pictureString);
+    if (bytes.isEmpty() || !mError.isEmpty())
         return -1;
     const int placed = int(mPlaced.size());
     const QString wanted = stem + QStringLiteral(".jpg");
     const QString name = mUnsettled.contains(wanted) || mGiven.contains(wanted) ? temporaryName(placed) : wanted;
-    mPlacing = true;
-    if (!mWriter.write(path(name), bytes)) {
-        finishPlacing();
+    if (!queued(mWriter.write(path(name), std::move(bytes), wanted)))
         return -1;
-    }
     mPlaced.append(name);
     mUnsettled.insert(name, placed);
     return placed;
 }
 
 QString PictureFolder::settle(int placed, const QString &stem) {
-    if (!finishPlacing() || placed < 0 || placed >= mPlaced.size() || mPlaced[placed].isEmpty())
+    if (!mError.isEmpty() || placed < 0 || placed >= mPlaced.size() || mPlaced[placed].isEmpty())
         return {};
     const QString name = nextName(stem);
-    if (mPlaced[placed] != name && !(clear(name) && move(placed, name)))
+    if (mPlaced[placed] != name && !(clear(name) && move(placed, name, name)))
         return {};
     mUnsettled.remove(name);
     mPlaced[placed].clear();
@@ -109,20 +92,19 @@ QString PictureFolder::settle(int placed, const QString &stem) {
 }
 
 QString PictureFolder::write(const QString &stem, QByteArrayView pictureString) {
-    const QByteArray bytes = jpegOf(pictureString);
-    if (bytes.isEmpty() || !finishPlacing())
+    QByteArray bytes = jpegOf(pictureString);
+    if (bytes.isEmpty() || !mError.isEmpty())
         return {};
     const QString name = nextName(stem);
-    if (!clear(name) || !writeFile(name, bytes))
+    if (!clear(name) || !queued(mWriter.write(path(name), std::move(bytes), name)))
         return {};
     mGiven.insert(name);
     return name;
 }
 
 void PictureFolder::discardUnsettled() {
-    finishPlacing();
     for (auto it = mUnsettled.cbegin(); it != mUnsettled.cend(); ++it) {
-        QFile::remove(path(it.key()));
+        queued(mWriter.remove(path(it.key())));
         mPlaced[*it].clear();
     }
     mUnsettled.clear();

@@ -20,46 +20,46 @@ namespace zorv::webexport {
 // is taken, and settle() gives it its page-order name when the page reaches
 // it. A file is renamed only where storage and page order disagree on a shared
 // name; a placed file in the way of a name given earlier is moved aside.
-// Placed files are written on a thread of their own (BackgroundFileWriter),
-// so reading the next rows overlaps the file system's work.
+// Every file operation runs on a thread of its own (BackgroundFileWriter), in
+// the order asked, so reading rows and writing the page overlap the file
+// system's work.
 class PictureFolder {
 public:
     explicit PictureFolder(QString dir);
 
-    // Writes the JPEG bytes of a picture string now. Returns a handle for
-    // settle(), or -1 when the string holds no JPEG (the page then shows no
-    // picture) or writing failed (see error()).
+    // Queues the JPEG bytes of a picture string to be written. Returns a
+    // handle for settle(), or -1 when the string holds no JPEG (the page then
+    // shows no picture) or an earlier file failed (see error()).
     int place(const QString &stem, QByteArrayView pictureString);
-    // Waits until every placed file is on disk; false when one failed (error()).
-    bool finishPlacing();
-    // The page-order name of a placed picture; empty for -1 or on failure.
+    // The page-order name of a placed picture; empty for -1 or after a failure.
     QString settle(int placed, const QString &stem);
-    // Writes a picture string's JPEG bytes under its page-order name at once.
+    // Queues a picture string's JPEG bytes under its page-order name.
     QString write(const QString &stem, QByteArrayView pictureString);
-    // Removes placed files never settled (a page that ended early).
+    // Queues the removal of placed files never settled (a page that ended early).
     void discardUnsettled();
+    // Waits until every queued file is done; false when one failed (error()).
+    bool finish();
 
     // The first file that could not be written or moved; empty while all went
-    // well (a placed file's failure may show only at the next settle() or write()).
+    // well. A file's failure shows at the next call after it or at finish().
     const QString &error() const { return mError; }
 
 private:
     QString path(const QString &name) const;
     QString nextName(const QString &stem) const;
     QString temporaryName(int placed) const;
+    // Keeps the writer's message when it refused an operation.
+    bool queued(bool accepted);
     // Makes name free on disk: a placed file lying there moves aside.
     bool clear(const QString &name);
-    bool writeFile(const QString &name, const QByteArray &bytes);
-    bool move(int placed, const QString &name);
-    void fail(const QString &message);
+    bool move(int placed, const QString &name, const QString &shownName);
 
     QString mDir;
     QString mError;
     QSet<QString> mGiven;           // page-order names given so far
-    QList<QString> mPlaced;         // where each placed file lies now; empty once settled
+    QList<QString> mPlaced;         // where each placed file lies (once its operations are done); empty once settled
     QHash<QString, int> mUnsettled; // file name -> placed handle, for files not yet settled
     BackgroundFileWriter mWriter;
-    bool mPlacing = false;
 };
 
 } // namespace zorv::webexport

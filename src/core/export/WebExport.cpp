@@ -63,6 +63,9 @@ WebExportResult writePage(const WebExportRequest &request, JobControl &job,
     if (!index.flush() || index.error() != QFileDevice::NoError)
         return failed(QStringLiteral("The file index.html could not be written: %1").arg(index.errorString()));
     index.close();
+    // The pictures were written meanwhile, on the writer's own thread.
+    if (!page.FinishPictures())
+        return failed(page.error());
     if (job.cancelled())
         return {Status::Cancelled, {}, {}};
     if (!stage.commit())
@@ -95,7 +98,7 @@ WebExportResult FullExportThread(const WebExportRequest &request, JobControl &jo
             return {Status::Cancelled, {}, {}};
         if (!units.error().ok())
             return databaseFailed(units.error());
-        if (!read || !page.FinishPlacing())
+        if (!read || !page.error().isEmpty())
             return failed(page.error());
 
         writePlayerInfo(page, player, options);
@@ -116,8 +119,6 @@ WebExportResult FullExportThread(const WebExportRequest &request, JobControl &jo
         if (!units.error().ok())
             return databaseFailed(units.error());
         page.FinishFigures();
-        if (!page.error().isEmpty())
-            return failed(page.error());
         return {Status::Done, {}, {}};
     });
 }

@@ -41,8 +41,8 @@ public:
     // Writes a unit's picture while the collection is read, before the page
     // order is known; false once a picture could not be written.
     bool PlacePicture(WebFigure &figure, QByteArrayView pictureString);
-    // Waits until the placed pictures are written; false when one failed.
-    bool FinishPlacing() { return mPictures.finishPlacing(); }
+    // Waits until every picture file is written; false when one failed.
+    bool FinishPictures() { return mPictures.finish(); }
     // The collection, one unit at a time in page order; then FinishFigures.
     void WriteFigure(const WebFigure &figure);
     void FinishFigures();
