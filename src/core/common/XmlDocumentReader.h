@@ -48,6 +48,54 @@ protected:
         return {};
     }
 
+    // The current element's own text (text inside nested elements is not part
+    // of it), at most limit characters; false when the element does not end
+    // or its text cannot be taken (the reason is kept). A character XML cannot
+    // hold - a lone surrogate or a noncharacter, which a file declaring an
+    // encoding such as UTF-7 can carry in - makes the file unusable: written
+    // again, it could not be read.
+    bool readElementText(qint64 limit, QString &value) {
+        const QString element = x.name().toString();
+        const qint64 line = x.lineNumber();
+        while (!x.atEnd()) {
+            switch (x.readNext()) {
+            case QXmlStreamReader::Characters:
+                if (value.size() + x.text().size() > limit) {
+                    fail(QStringLiteral("The value of <%1> on line %2 is longer than %3 characters.")
+                             .arg(element)
+                             .arg(line)
+                             .arg(limit));
+                    return false;
+                }
+                if (!onlyXmlCharacters(x.text())) {
+                    fail(QStringLiteral("The value of <%1> on line %2 holds a character XML cannot hold.")
+                             .arg(element)
+                             .arg(line));
+                    return false;
+                }
+                value += x.text();
+                break;
+            case QXmlStreamReader::StartElement: x.skipCurrentElement(); break;
+            case QXmlStreamReader::EndElement: return true;
+            default: break;
+            }
+        }
+        return false;
+    }
+
+    static bool onlyXmlCharacters(QStringView text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                ++i;
+                continue;
+            }
+            if ((c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) || QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
+                return false;
+        }
+        return true;
+    }
+
     // Keeps the first reason only.
     void fail(const QString &message) {
         if (error.isEmpty())

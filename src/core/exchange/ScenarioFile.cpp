@@ -146,34 +146,10 @@ private:
                 continue;
             }
             QString value;
-            if (readText(isPicture(name) ? MaxPictureChars : MaxTextChars, value) && !value.isEmpty())
+            if (readElementText(isPicture(name) ? MaxPictureChars : MaxTextChars, value) && !value.isEmpty())
                 values.insert(name, value);
         }
         return values;
-    }
-
-    // The element's own text; text inside nested elements is not part of it.
-    bool readText(qint64 limit, QString &value) {
-        const QString element = x.name().toString();
-        const qint64 line = x.lineNumber();
-        while (!x.atEnd()) {
-            switch (x.readNext()) {
-            case QXmlStreamReader::Characters:
-                if (value.size() + x.text().size() > limit) {
-                    fail(QStringLiteral("The value of <%1> on line %2 is longer than %3 characters.")
-                             .arg(element)
-                             .arg(line)
-                             .arg(limit));
-                    return false;
-                }
-                value += x.text();
-                break;
-            case QXmlStreamReader::StartElement: x.skipCurrentElement(); break;
-            case QXmlStreamReader::EndElement: return true;
-            default: break;
-            }
-        }
-        return false;
     }
 };
 
