@@ -28,6 +28,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcApp, "zorv.app")
 
 namespace zorv::gui {
@@ -65,6 +67,10 @@ StartScreen *App::startScreen() const {
 }
 
 App::~App() {
+    // Main windows work with the application: none may outlive it (one that
+    // refused to close would otherwise be left holding a dangling reference).
+    for (const PlayerWindowEntry &entry : std::exchange(m_playerWindows, {}))
+        delete entry.window.data();
     m_windows.deleteAll();
     if (m_startScreen)
         delete m_startScreen.data();

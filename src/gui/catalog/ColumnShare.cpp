@@ -6,7 +6,8 @@
 
 namespace zorv::gui {
 
-ColumnShare::ColumnShare(QTreeView *view, double lastShare) : QObject(view), mView(view), mShare(lastShare) {
+ColumnShare::ColumnShare(QTreeView *view, double lastShare)
+    : QObject(view), mView(view), mViewport(view->viewport()), mShare(lastShare) {
     mView->header()->setStretchLastSection(false);
     mView->header()->setSectionResizeMode(QHeaderView::Fixed);
     mView->viewport()->installEventFilter(this);
@@ -14,7 +15,7 @@ ColumnShare::ColumnShare(QTreeView *view, double lastShare) : QObject(view), mVi
 }
 
 bool ColumnShare::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == mView->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == mViewport)
         apply();
     return QObject::eventFilter(watched, event);
 }

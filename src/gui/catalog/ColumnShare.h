@@ -21,6 +21,9 @@ private:
     void apply();
 
     QTreeView *mView;
+    // Compared, never called: the viewport goes before the view while the view
+    // is destroyed, and its last events must not reach the half-destroyed view.
+    QObject *mViewport;
     double mShare;
 };
 
