@@ -74,7 +74,10 @@ QString unescape(const QString &text) {
             const uint code =
                 name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
             const char32_t c = code;
-            out += ok && code <= 0x10FFFF ? QString::fromUcs4(&c, 1) : m.captured(0);
+            // A reference to a surrogate names no character: it stays as written,
+            // like one beyond the last code point.
+            const bool character = ok && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+            out += character ? QString::fromUcs4(&c, 1) : m.captured(0);
         }
         last = m.capturedEnd();
     }
