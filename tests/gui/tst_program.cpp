@@ -104,7 +104,9 @@ private slots:
         QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/zorvmanager", m_program));
         QVERIFY(!fixture::makeCatalog(QDir(path("program/data"))).isEmpty());
 
-        m_xserver.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        // Without -noreset the server resets when the last client leaves, and a
+        // program started during the reset cannot connect.
+        m_xserver.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
         QVERIFY(m_xserver.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(m_xserver.canReadLine(), 20000);
         m_display = ":" + QString::fromLatin1(m_xserver.readLine()).trimmed();
