@@ -289,7 +289,7 @@ private slots:
         for (const char *expected :
              {"Allied setup first", "Axis player go first", "1 2 3 4 5", "Scenario map layout",
               qPrintable(QString("Background line %1.").arg(backgroundLines)), "Objective:", "Allied units"})
-            QVERIFY2(all.contains(expected), qPrintable(QString(expected) + " in " + all.left(3000)));
+            QVERIFY2(all.contains(expected), expected);
 
         // The map and the compass on it, printed whole on one page above the footer.
         const QDir images(QDir(m_dir.path()).filePath(name));
