@@ -212,8 +212,8 @@ private slots:
         QPushButton *draft = b->orderPage()->DraftButton;
         QVERIFY(draft->isEnabled());
         draft->click();
-        QCOMPARE(d->UnitsLimit->text(), QString("0"));
-        QCOMPARE(b->lists().mCurrentCost, 16); // both pieces of figure 13, within 30
+        QCOMPARE(d->UnitsLimit->text(), QString("5")); // the scenario's limit stays
+        QCOMPARE(b->lists().mCurrentCost, 16);         // both pieces of figure 13, within 30
         QCOMPARE(b->lists().selected().size(), 1);
     }
 
