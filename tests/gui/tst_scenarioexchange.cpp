@@ -16,6 +16,7 @@
 #include "scenarios/ScenarioStore.h"
 #include "widgets/MilTab.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,7 +185,10 @@ private slots:
                 auto *sheet = qobject_cast<ScenarioBSSheet *>(QApplication::activeModalWidget());
                 QVERIFY(sheet);
                 QCOMPARE(sheet->windowTitle(), QString("Make Scenario Battleset"));
-                sheet->TeamRadioButt[side]->click();
+                // The side as a screen reader chooses it: the radio's toggle action.
+                QAccessible::queryAccessibleInterface(sheet->TeamRadioButt[side])
+                    ->actionInterface()
+                    ->doAction(QAccessibleActionInterface::toggleAction());
                 (ok ? sheet->PlayitButton : sheet->CancelBSMake)->click();
             });
         };
