@@ -539,6 +539,43 @@ private slots:
         delete e;
     }
 
+    void editKeepsArmiesTheSideDoesNotOffer() {
+        // An exchange file may give the Axis side an Allied army (2) and an army
+        // this catalog lacks (100555): both stay with the scenario through a save.
+        Env env;
+        {
+            Database db;
+            QVERIFY(db.open(env.file));
+            QCOMPARE(db.execute("INSERT INTO ScenarioTable (rowid, Campain, OpName, Year, ScenarioDate, Turns, "
+                                "AxisSetup, AlliedSetup) VALUES (6, 'V2ludGVy', 'S2VlcA==', '1944', '1944-05-01', 8, "
+                                "0, 0);"
+                                "INSERT INTO ScenarioArmyList (ScenarioID, ArmyID, Axis) VALUES (6, 1, 1), (6, 2, 1), "
+                                "(6, 100555, 1), (6, 2, 0)"),
+                     0);
+        }
+        QVERIFY(env.open());
+        QVERIFY(env.window->findChild<MilTab *>("tabasco")->activateTab(PlayerDBWindow::ScenariosPage));
+        auto *list = child<QTreeView>(env.window, "ScenarioList");
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        child<QPushButton>(env.window, "EditScenarioButton")->click();
+        ScenarioEditorWindow *e = env.editor();
+        QVERIFY(e);
+        QAbstractItemModel *armies = child<QTreeView>(e->sidePage(AxisSide), "ArmList0")->model();
+        QStringList rows;
+        for (int r = 0; r < armies->rowCount(); ++r)
+            rows << armies->index(r, 0).data().toString() +
+                        (armies->index(r, 0).data(Qt::CheckStateRole).toInt() ? " on" : " off");
+        QCOMPARE(rows, (QStringList{"Alpine Corps off", "Rostland on", "Union [not offered] on",
+                                    "Army 100555 [not offered] on"}));
+        child<QPushButton>(e, "SaveScenarioButton")->click();
+        QTRY_VERIFY(!env.editor());
+        const std::optional<ScenarioRecord> saved = ScenarioStore::LoadScenario(env.db(), 6);
+        QVERIFY(saved);
+        QCOMPARE(saved->sides[AxisSide].armies, (QList<qint64>{1, 2, 100555}));
+        QCOMPARE(saved->sides[AlliedSide].armies, (QList<qint64>{2}));
+    }
+
     void battlefieldDropsMovesAndPreview() {
         Env env;
         QVERIFY(env.open());

@@ -230,6 +230,9 @@ void SidePage::setStoredFields(const ScenarioSideRecord &side) {
 }
 
 void SidePage::LoadArmies(const QList<qint64> &armies) {
+    // A stored army this side does not offer stays, so saving keeps it; the
+    // rows are added even when the catalog could not be read for their names.
+    (void)mArmies->keepStoredArmies(mApp.Figures(), armies);
     mArmies->setCheckedArmies(armies);
     LoadAvailList();
 }
