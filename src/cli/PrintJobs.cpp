@@ -45,34 +45,45 @@ QCommandLineOption pdfOption() {
     return QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("The PDF file to write."), QStringLiteral("FILE"));
 }
 
-// Applies the page options to printer. False after a usage error.
-bool setUpPage(const JobRun &run, QPrinter &printer, int *status) {
+// The page the options ask for.
+struct PageChoice {
+    std::optional<QPageSize> size; // the printer's default when not given
+    int dpi = DefaultResolution;
+    bool landscape = false;
+
+    void applyTo(QPrinter &printer) const {
+        if (size)
+            printer.setPageSize(*size);
+        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setResolution(dpi);
+    }
+};
+
+// Read before anything else, so a mistyped option is a usage error whatever
+// the database. Nothing after the usage error (*status).
+std::optional<PageChoice> readPageOptions(const JobRun &run, int *status) {
+    PageChoice page;
     bool ok = false;
-    const int dpi = run.value(QStringLiteral("dpi")).toInt(&ok);
-    if (!ok || dpi < 72 || dpi > 1200) {
+    page.dpi = run.value(QStringLiteral("dpi")).toInt(&ok);
+    if (!ok || page.dpi < 72 || page.dpi > 1200) {
         *status = run.usage(QStringLiteral("the resolution is a number from 72 to 1200"));
-        return false;
+        return std::nullopt;
     }
     if (run.isSet(QStringLiteral("paper"))) {
         const QString wanted = run.value(QStringLiteral("paper"));
-        std::optional<QPageSize> size;
-        for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+        for (int id = 0; id <= int(QPageSize::LastPageSize) && !page.size; ++id) {
             const auto pageId = QPageSize::PageSizeId(id);
             if (QPageSize::key(pageId).compare(wanted, Qt::CaseInsensitive) == 0 ||
-                QPageSize::name(pageId).compare(wanted, Qt::CaseInsensitive) == 0) {
-                size = QPageSize(pageId);
-                break;
-            }
+                QPageSize::name(pageId).compare(wanted, Qt::CaseInsensitive) == 0)
+                page.size = QPageSize(pageId);
         }
-        if (!size) {
+        if (!page.size) {
             *status = run.usage(QStringLiteral("unknown paper size '%1'").arg(wanted));
-            return false;
+            return std::nullopt;
         }
-        printer.setPageSize(*size);
     }
-    printer.setPageOrientation(run.isSet(QStringLiteral("landscape")) ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setResolution(dpi);
-    return true;
+    page.landscape = run.isSet(QStringLiteral("landscape"));
+    return page;
 }
 
 // A PDF printout written beside its file and renamed into place when complete,
@@ -105,12 +116,11 @@ private:
 // Runs draw on a PDF printer set up from the options, and puts the file in
 // place. draw returns the job's status; the file is kept whenever pages were
 // drawn (as the window's printout is).
-int printToPdf(JobRun &run, const QString &file, const std::function<int(print::PrintSurface &)> &draw) {
+int printToPdf(JobRun &run, const PageChoice &page, const QString &file,
+               const std::function<int(print::PrintSurface &)> &draw) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    int status = Success;
-    if (!setUpPage(run, printer, &status))
-        return status;
+    page.applyTo(printer);
     PdfOutput output(file);
     if (!output.isValid())
         return run.fail(QStringLiteral("The printout could not be started."),
@@ -120,7 +130,7 @@ int printToPdf(JobRun &run, const QString &file, const std::function<int(print::
     print::PrintSurface surface(printer, paper.left(), paper.top());
     if (!surface.isActive())
         return run.fail(QStringLiteral("The printout could not be started."), file);
-    status = draw(surface);
+    const int status = draw(surface);
     if (!surface.finish() || !output.commit())
         return run.fail(QStringLiteral("The printout could not be written."), file);
     return status;
@@ -135,6 +145,10 @@ int printSet(JobRun &run) {
         return run.usage(QStringLiteral("--battle and --formation exclude each other"));
     if (formation && run.isSet(QStringLiteral("reports")))
         return run.usage(QStringLiteral("formation sets have no battle reports"));
+    int status = Success;
+    const std::optional<PageChoice> page = readPageOptions(run, &status);
+    if (!page)
+        return status;
     if (!run.checkPlayerDatabase(db))
         return Failure;
     store::Database player;
@@ -156,7 +170,7 @@ int printSet(JobRun &run) {
     }
     const print::SetPrintOptions options{run.isSet(QStringLiteral("tactics")),
                                          set->kind == SetKind::Battle && run.isSet(QStringLiteral("reports"))};
-    return printToPdf(run, run.value(QStringLiteral("pdf")), [&](print::PrintSurface &surface) {
+    return printToPdf(run, *page, run.value(QStringLiteral("pdf")), [&](print::PrintSurface &surface) {
         QStringList notes;
         const print::PrintOutcome outcome =
             set->kind == SetKind::Battle ? print::PrintBattleSet(player, set->id, options, surface)
@@ -174,6 +188,10 @@ int printScenario(JobRun &run) {
     const bool pdf = run.isSet(QStringLiteral("pdf")), jpeg = run.isSet(QStringLiteral("jpeg"));
     if (pdf == jpeg)
         return run.usage(QStringLiteral("say where the printout goes with either --pdf FILE or --jpeg FOLDER"));
+    int status = Success;
+    const std::optional<PageChoice> page = readPageOptions(run, &status);
+    if (!page)
+        return status;
     if (!run.checkPlayerDatabase(db))
         return Failure;
     const std::optional<QString> catalogFile = run.catalogFile();
@@ -195,33 +213,35 @@ int printScenario(JobRun &run) {
         return int(Success);
     };
     if (pdf)
-        return printToPdf(run, run.value(QStringLiteral("pdf")), draw);
+        return printToPdf(run, *page, run.value(QStringLiteral("pdf")), draw);
 
     // Page files: drawn at the page's full size, as the window's JPEG mode does.
     const QString folder = run.value(QStringLiteral("jpeg"));
     if (!QFileInfo(folder).isDir())
         return run.fail(QStringLiteral("There is no folder %1 for the scenario pages.").arg(folder));
     QPrinter printer(QPrinter::HighResolution);
-    int status = Success;
-    if (!setUpPage(run, printer, &status))
-        return status;
+    page->applyTo(printer);
     const int dpi = printer.resolution();
-    const QSize page = printer.pageLayout().fullRectPixels(dpi).size();
-    if (QImage(page, QImage::Format_RGB32).isNull())
+    const QSize pixels = printer.pageLayout().fullRectPixels(dpi).size();
+    if (QImage(pixels, QImage::Format_RGB32).isNull())
         return run.fail(QStringLiteral("Out of memory creating bitmap for fileprinting..."));
-    print::PrintSurface surface(page, dpi, folder, print::ScenarioPageBaseName(name));
+    print::PrintSurface surface(pixels, dpi, folder, print::ScenarioPageBaseName(name));
     if (!surface.isActive())
         return run.fail(QStringLiteral("The printout could not be started."));
-    status = draw(surface);
+    const int drawn = draw(surface);
     if (!surface.finish())
         return run.fail(QStringLiteral("The scenario pages could not be written."), surface.rect().mError);
-    return status;
+    return drawn;
 }
 
 int printCards(JobRun &run) {
     const QString db = run.argument(0);
     if (!run.isSet(QStringLiteral("pdf")))
         return run.usage(QStringLiteral("say where the printout goes with --pdf FILE"));
+    int status = Success;
+    const std::optional<PageChoice> page = readPageOptions(run, &status);
+    if (!page)
+        return status;
     if (!run.checkPlayerDatabase(db))
         return Failure;
     store::Database player;
@@ -233,7 +253,7 @@ int printCards(JobRun &run) {
     cards::ROZTemplates templates(run.extrasFolder());
     if (const auto problem = print::CheckROZTemplates(units, templates); problem != cards::ROZCardProblem::None)
         return run.fail(cards::ROZCardMessage(problem), run.extrasFolder());
-    return printToPdf(run, run.value(QStringLiteral("pdf")), [&](print::PrintSurface &surface) {
+    return printToPdf(run, *page, run.value(QStringLiteral("pdf")), [&](print::PrintSurface &surface) {
         print::PrintROZCards(player, units, templates, surface);
         return int(Success);
     });

@@ -126,10 +126,12 @@ private slots:
         QCOMPARE(counts.value("Scenarios"), 1);
         QCOMPARE(counts.value("Battle sets"), 0);
 
-        // An older database: its upgrade is due, and its older schema is no fault.
+        // An older database: its upgrade is due (the check, reading only, finds
+        // it cannot make it), and its older schema is no fault.
         const QString old = fixture::makeOldPlayer(dir, "old.pdb", "player_1.0.2.sql", "1.0.2");
         r = DatabaseCheck::Check(old);
-        QCOMPARE(r.version.outcome, Check::NeedsUpgrade);
+        QCOMPARE(r.version.outcome, Check::ReadOnly);
+        QCOMPARE(r.version.storedVersion, QStringLiteral("1.0.2"));
         QVERIFY(r.schemaProblems.isEmpty());
         QVERIFY(r.sound());
 

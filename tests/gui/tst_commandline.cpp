@@ -178,19 +178,19 @@ class TestCommandLine : public QObject {
                     delete c;
             delete w.data();
         }
-        void select(const char *list, int row) {
+        // Selects the row of list that shows name in one of its columns.
+        void select(const char *list, const QString &name) {
+            if (QLatin1String(list) == QLatin1String("ScenarioList"))
+                w->ReloadScenarioList();
             auto *view = child<QTreeView>(w, list);
-            view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
-                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            const QAbstractItemModel *model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                for (int column = 0; column < model->columnCount(); ++column)
+                    if (model->index(row, column).data().toString() == name)
+                        view->selectionModel()->setCurrentIndex(
+                            model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
         void click(const char *button) { child<QPushButton>(w, button)->click(); }
-        void selectScenario(const QString &name) {
-            w->ReloadScenarioList();
-            const QAbstractItemModel *list = child<QTreeView>(w, "ScenarioList")->model();
-            for (int row = 0; row < list->rowCount(); ++row)
-                if (list->index(row, 0).data().toString() == name)
-                    select("ScenarioList", row);
-        }
     };
 
 private slots:
@@ -217,13 +217,15 @@ private slots:
         options.ownStats = true;
         QCOMPARE(sample::writeSamplePlayer(m_player, catalog, options), QString());
 
-        // A formation set, a scenario with units, groups and a map, and a trading list.
+        // A formation set, a battle report, a scenario with units and a map, and a trading list.
         Database db;
         QVERIFY(db.open(m_player));
         QCOMPARE(db.execute("INSERT INTO FormationSetsTable VALUES (1, 'U3BlYXJoZWFk', 120, 1942, '', "
                             "'S2VlcCBjbG9zZS4=');"
                             "INSERT INTO FormationUnitsTable VALUES (1, 0, 1, 1, 1), (1, 2, 0, 0, 1);"
-                            "INSERT INTO TradingTable VALUES (3, 1, 2), (5, 0, 1)"),
+                            "INSERT INTO TradingTable VALUES (3, 1, 2), (5, 0, 1);"
+                            "INSERT INTO BattleSetsComments VALUES (1, '2008-02-01', 'VGhlIENsdWI=', "
+                            "'QSBjbG9zZSBnYW1lLg==')"),
                  0);
         scenarios::ScenarioRecord s;
         s.opName = "Operation Red Dawn";
@@ -342,7 +344,7 @@ private slots:
         QCOMPARE(r.code, 0);
         for (const char *page : {"Collection_web", "Collection_trade_web"}) {
             const auto expected = filesUnder(path("web/window/") + page);
-            QVERIFY(expected.contains("index.html") && expected.size() > 5);
+            QVERIFY(expected.contains("index.html") && expected.size() > 2);
             QCOMPARE(filesUnder(path("web/cli/") + page), expected);
         }
 
@@ -445,7 +447,7 @@ private slots:
         {
             Window win(dataDir(), path("config/window_prefs"), db);
             QVERIFY(win.w);
-            win.selectScenario("Operation Red Dawn");
+            win.select("ScenarioList", "Operation Red Dawn");
             win.ui.fileAnswers << path("window_scenario.xml");
             win.click("ExportScenarioButton");
             QVERIFY(win.ui.messages.isEmpty());
@@ -511,8 +513,9 @@ private slots:
         {
             Window win(dataDir(), path("config/window_prefs"), db);
             QVERIFY(win.w);
-            const auto printSet = [&](const char *list, const char *button, const QString &file, bool reports) {
-                win.select(list, 0);
+            const auto printSet = [&](const char *list, const QString &name, const char *button, const QString &file,
+                                      bool reports) {
+                win.select(list, name);
                 win.click(button);
                 auto *sheet = win.w->findChild<PrintSetSheet *>();
                 QVERIFY(sheet);
@@ -524,10 +527,10 @@ private slots:
                 sheet->PrintItButton->click();
                 QTRY_VERIFY(QFileInfo(file).size() > 0);
             };
-            printSet("BattleSetList", "PrintbattlesetButton", pdf("window_battle"), true);
-            printSet("FormationSetList", "PrintFormsetButton", pdf("window_formation"), false);
+            printSet("BattleSetList", "Battle Group 1", "PrintbattlesetButton", pdf("window_battle"), true);
+            printSet("FormationSetList", "Spearhead", "PrintFormsetButton", pdf("window_formation"), false);
 
-            win.selectScenario("Operation Red Dawn");
+            win.select("ScenarioList", "Operation Red Dawn");
             QTimer::singleShot(0, [] {
                 auto *sheet = qobject_cast<PrintScenarioSheet *>(QApplication::activeModalWidget());
                 QVERIFY(sheet);

@@ -116,9 +116,10 @@ private slots:
     void versionsAgree() {
         const QString version = Version::shortVersion();
         QCOMPARE(QStringLiteral(ZORV_PROJECT_VERSION), version);
-        const QRegularExpression release(R"(<release version="([^"]+)" date = "(\d{4}-\d\d-\d\d)") ");
-            const QRegularExpressionMatch newest =
-                release.match(readText(Desktop + "/net.zorvmanager.ZorvManager.metainfo.xml"));
+        const QRegularExpression release(
+            QStringLiteral("<release version=\"([^\"]+)\" date=\"(\\d{4}-\\d\\d-\\d\\d)\""));
+        const QRegularExpressionMatch newest =
+            release.match(readText(Desktop + "/net.zorvmanager.ZorvManager.metainfo.xml"));
         QVERIFY(newest.hasMatch());
         QCOMPARE(newest.captured(1), version);
         QVERIFY(readText(Source + "/resources/package/changelog").startsWith("zorvmanager (" + version + ") "));
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(files.contains("/usr/bin/zorvmanager"));
         QVERIFY(files.contains("/usr/share/zorvmanager/Figures.mdb"));
 
-        r = run("lintian", {"--no-tag-display-limit", deb});
+        r = run("lintian", {"--tag-display-limit", "0", deb});
         QVERIFY2(!r.out.contains(QRegularExpression("^E: ", QRegularExpression::MultilineOption)),
                  qPrintable(r.out + r.err));
         if (!r.out.trimmed().isEmpty())
