@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace zorv::cli {
 
@@ -86,15 +87,38 @@ std::optional<PageChoice> readPageOptions(const JobRun &run, int *status) {
     return page;
 }
 
+QFileDevice::Permissions permissionsOfANewFile() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions permissions;
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto &[bit, permission] : bits)
+        if (mode & bit)
+            permissions |= permission;
+    return permissions;
+}
+
 // A PDF printout written beside its file and renamed into place when complete,
-// so a failed job leaves what was there.
+// so a failed job leaves what was there. The file gets the permissions a file
+// the job created directly would have (those of the file it replaces, or the
+// user's umask), not the temporary file's owner-only ones.
 class PdfOutput {
 public:
     explicit PdfOutput(const QString &file) : m_file(file) {
         QTemporaryFile temp(QDir(QFileInfo(file).absolutePath()).filePath(QStringLiteral(".zorvprint-XXXXXX.pdf")));
         temp.setAutoRemove(false);
-        if (temp.open())
-            m_partial = temp.fileName();
+        if (!temp.open())
+            return;
+        m_partial = temp.fileName();
+        const QFileInfo existing(file);
+        temp.setPermissions(existing.exists() ? existing.permissions() : permissionsOfANewFile());
     }
     ~PdfOutput() {
         if (!m_partial.isEmpty())

@@ -570,6 +570,8 @@ private slots:
             QCOMPARE(firstPage(pdf(job.cli)), look);
         }
         QVERIFY(pdfPageTexts(pdf("cli_battle")).join('\n').contains("Battle report briefings"));
+        // Written beside its name and renamed, the file is still as readable as the window's.
+        QCOMPARE(QFileInfo(pdf("cli_battle")).permissions(), QFileInfo(pdf("window_battle")).permissions());
         QVERIFY(QDir(path("print")).entryList({".zorvprint*"}, QDir::Hidden | QDir::Files).isEmpty());
 
         // Pages as JPEG files, named after the scenario as the window names them.
