@@ -2,6 +2,7 @@
 // freedesktop validators read them, the versions its files state, an install
 // into a prefix and the installed program's first start, and the Debian
 // package built, checked with lintian, installed with apt and removed again.
+#include "ArmyListData.h"
 #include "fixtures/FixtureDb.h"
 
 #include "Version.h"
@@ -65,11 +66,12 @@ bool have(const QString &tool) {
     return !QStandardPaths::findExecutable(tool).isEmpty();
 }
 
-// A player database with one catalog figure on its trading list.
-QString tradingPlayer(const QDir &dir) {
+// A player database with one unit and one catalog figure on its trading list.
+QString clubPlayer(const QDir &dir) {
     const QString file = fixture::makePlayer(dir, "Club.pdb", Version::shortVersion());
     store::Database db;
-    if (file.isEmpty() || !db.open(file) || db.execute("INSERT INTO TradingTable VALUES (1, 1, 3)") != 0)
+    if (file.isEmpty() || !db.open(file) || db.execute("INSERT INTO TradingTable VALUES (1, 1, 3)") != 0 ||
+        armylist::addUnit(db, {1, "Pike Tank", 1, 20, 1942, 1}) == 0)
         return {};
     return file;
 }
@@ -178,15 +180,17 @@ private slots:
         const QByteArray shippedHash = fixture::fileHash(shipped);
         const QString userData = tmp.filePath("home/.local/share/Zorv Manager");
 
-        // A job of the installed program finds the shipped catalog and writes
-        // nothing of its own.
-        const QString player = tradingPlayer(QDir(tmp.path()));
+        // Jobs of the installed program find the shipped catalog and card
+        // templates, and write nothing of their own.
+        const QString player = clubPlayer(QDir(tmp.path()));
         QVERIFY(!player.isEmpty());
         r = run(root.filePath("bin/zorvmanager"), {"export-web", player, tmp.filePath("trade"), "--trading"}, env);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const QString figure = firstFigureName(shipped);
         QVERIFY(!figure.isEmpty());
         QVERIFY(readText(tmp.filePath("trade/index.html")).contains(figure));
+        r = run(root.filePath("bin/zorvmanager"), {"print-cards", player, "--pdf", tmp.filePath("cards.pdf")}, env);
+        QVERIFY2(r.code == 0 && QFileInfo(tmp.filePath("cards.pdf")).size() > 0, qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(userData));
 
         // The first start of the windows: the user's catalog and its backup.
