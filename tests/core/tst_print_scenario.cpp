@@ -83,8 +83,13 @@ QStringList layoutFaults(const PdfPage &page) {
         else if (footer && !isFooter && w.box.bottom() > footer->box.top())
             faults << QString("'%1' at the footer").arg(w.text);
         for (qsizetype j = i + 1; j < page.words.size(); ++j) {
-            const QRectF both = w.box.intersected(page.words[j].box);
-            if (both.width() > 1 && both.height() > 2)
+            // A word's box spans its font's whole bounding box, which for some
+            // fonts (the URW Courier, say) is taller than the line advance: the
+            // boxes of lines set one under the other share a margin, while text
+            // printed over text shares most of its height.
+            const QRectF &other = page.words[j].box;
+            const QRectF both = w.box.intersected(other);
+            if (both.width() > 1 && both.height() > 0.4 * qMin(w.box.height(), other.height()))
                 faults << QString("'%1' over '%2'").arg(w.text, page.words[j].text);
         }
     }

@@ -134,11 +134,13 @@ private slots:
         QVERIFY(near(p.pixelColor(750, 250), Qt::white));         // the missing tile's cell
         QCOMPARE(p.pixelColor(0, 100), QColor(0x89, 0x89, 0x89)); // frame
         QCOMPARE(p.pixelColor(750, 168), QColor(0x89, 0x89, 0x89));
-        // The name is written in white across the middle of the tile.
-        bool white = false;
-        for (int x = 60; x < 140 && !white; ++x)
-            white = p.pixelColor(x, 84) == QColor(Qt::white) || p.pixelColor(x, 90) == QColor(Qt::white);
-        QVERIFY(white);
+        // The name is written in white across the middle of the tile (in the
+        // red half: where the strokes fall depends on the font).
+        int white = 0;
+        for (int y = 70; y < 100; ++y)
+            for (int x = 20; x < 140; ++x)
+                white += near(p.pixelColor(x, y), Qt::white);
+        QVERIFY2(white > 20, qPrintable(QString::number(white)));
         // The picture travels as a JPEG picture string.
         const QImage back = K::StringToPicture(K::PictureToString(p));
         QCOMPARE(back.size(), QSize(900, 336));
