@@ -6,9 +6,12 @@
 //
 // The program runs from a folder of its own with the sample catalog, its
 // backup already made and the page flip sound in place, the agreement accepted
-// and nothing to reopen: the start a user makes every day.
+// and nothing to reopen, on a desktop session bus of the benchmark's own (as a
+// desktop has one; without dbus-daemon there is none): the start a user makes
+// every day.
 //
-// Usage: bench_startup [rounds]   (needs Xvfb; without it the benchmark is skipped)
+// Usage: bench_startup [rounds [program]]   (needs Xvfb; without it the benchmark
+// is skipped). program: another build of zorvmanager to time instead of this one.
 #include "BenchHarness.h"
 
 #include "SampleCatalog.h"
@@ -32,7 +35,7 @@ namespace {
 double timeToFirstPaint(const QString &program, const QProcessEnvironment &env) {
     QProcess process;
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
     process.start(program, {});
@@ -68,9 +71,13 @@ int main(int argc, char *argv[]) {
     const auto path = [&dir](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
     for (const char *folder : {"home", "config", "run", "program/data/extras"})
         QDir().mkpath(path(folder));
-    QFile::setPermissions(path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The user's runtime folder is a memory file system on a desktop (/run/user/...).
+    QTemporaryDir shm(QStringLiteral("/dev/shm/zorv-bench-XXXXXX"));
+    const QString runtime = shm.isValid() ? shm.path() : path("run");
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString program = path("program/zorvmanager");
-    if (!QFile::copy(QStringLiteral(ZORV_PROGRAM), program) ||
+    const QString built = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(ZORV_PROGRAM);
+    if (!QFile::copy(built, program) ||
         !QFile::copy(QStringLiteral(ZORV_FLIP_SOUND), path("program/data/extras/flip001.wav"))) {
         std::fprintf(stderr, "could not place the program\n");
         return 1;
@@ -104,12 +111,25 @@ int main(int argc, char *argv[]) {
     }
     const QString display = QStringLiteral(":") + QString::fromLatin1(xserver.readLine()).trimmed();
 
+    QProcess sessionBus;
+    QString busAddress;
+    if (!QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+        sessionBus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                         QStringLiteral("--print-address=1")});
+        if (sessionBus.waitForStarted(10000) && sessionBus.waitForReadyRead(10000))
+            busAddress = QString::fromLatin1(sessionBus.readLine()).trimmed();
+    }
+
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (busAddress.isEmpty())
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    else
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("HOME"), path("home"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("run"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("ZORV_FIRST_PAINT_REPORT"), QStringLiteral("1"));
 
     // One start of each first: the files are then in the system's cache for both.
@@ -125,14 +145,16 @@ int main(int argc, char *argv[]) {
         ours.push_back(a);
         bare.push_back(b);
     }
-    xserver.terminate();
-    xserver.waitForFinished(5000);
+    for (QProcess *server : {&xserver, &sessionBus}) {
+        server->terminate();
+        server->waitForFinished(5000);
+    }
     if (failed) {
         std::fprintf(stderr, "a start did not report its first paint\n");
         return 1;
     }
     const bench::Result r{bench::median(ours), bench::median(bare)};
-    std::printf("%-34s ours %9.3f ms  floor %9.3f ms  ratio %.3f\n", "start-up to first paint", r.ours, r.floor,
-                r.ratio());
+    std::printf("%-34s ours %9.3f ms  floor %9.3f ms  ratio %.3f%s\n", "start-up to first paint", r.ours, r.floor,
+                r.ratio(), busAddress.isEmpty() ? "  (no session bus)" : "");
     return 0;
 }
