@@ -24,7 +24,14 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <atomic>
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 using namespace zorv;
 
@@ -290,6 +297,32 @@ private slots:
         QVERIFY(!DocumentChannel::Send(stale, documents, 500));
         DocumentChannel next(stale);
         QCOMPARE(next.Claim({}), DocumentChannel::Role::Listening);
+    }
+
+    // Launches that start together take turns: a claim waits while another
+    // launch holds the lock beside the socket, and goes on once it is free.
+    void launchesTakeTurns() {
+#ifndef Q_OS_UNIX
+        QSKIP("the launch lock is an flock() on Unix");
+#else
+        QTemporaryDir dir;
+        const QString socket = dir.filePath("zorv.socket");
+        const int other = ::open(QFile::encodeName(socket + ".lock").constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(other >= 0 && ::flock(other, LOCK_EX) == 0);
+        std::atomic<bool> claimed = false;
+        DocumentChannel::Role role = DocumentChannel::Role::Alone;
+        QThread *launch = QThread::create([&] {
+            role = DocumentChannel(socket).Claim({}, 10000);
+            claimed = true;
+        });
+        launch->start();
+        QTest::qWait(200);
+        QVERIFY(!claimed);
+        ::close(other);
+        QVERIFY(launch->wait(5000));
+        delete launch;
+        QCOMPARE(role, DocumentChannel::Role::Listening);
+#endif
     }
 
     void unreadableCatalogFailsToOpen() {

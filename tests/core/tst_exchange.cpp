@@ -414,7 +414,30 @@ private slots:
         QCOMPARE(parts.units, QStringList{"My Tank"});
         QVERIFY(parts.maps.isEmpty());
         QVERIFY(parts.any());
-        QCOMPARE(X::SuggestedFileName("Operation Red Dawn"), QString("Operation_Red_Dawn.xml"));
+    }
+
+    // The suggested file name holds only what a file name can, stays in the
+    // folder it is saved in, and always ends in ".xml".
+    void suggestedFileNames_data() {
+        QTest::addColumn<QString>("opName");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("blanks") << "Operation Red Dawn"
+                                << "Operation_Red_Dawn.xml";
+        QTest::newRow("quotes") << "Battle for \"Notes\""
+                                << "Battle_for__Notes_.xml";
+        QTest::newRow("separators") << "Red/Blue Front\\East"
+                                    << "Red_Blue_Front_East.xml";
+        QTest::newRow("refused") << "A:B*C?D<E>F|G"
+                                 << "A_B_C_D_E_F_G.xml";
+        QTest::newRow("control") << QString("Tab\tEnd\x01") << "Tab_End_.xml";
+        QTest::newRow("hidden") << ".hidden"
+                                << "_hidden.xml";
+        QTest::newRow("empty") << ""
+                               << "Scenario.xml";
+    }
+    void suggestedFileNames() {
+        QFETCH(QString, opName);
+        QTEST(X::SuggestedFileName(opName), "file");
     }
 };
 

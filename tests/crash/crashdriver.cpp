@@ -181,6 +181,7 @@ public:
     }
     QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    QString chooseNewFolder(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     bool pageSetup(QWidget *, QPrinter &) override { return false; }
     bool printDialog(QWidget *, QPrinter &) override { return false; }
     bool openUrl(const QUrl &) override { return true; }

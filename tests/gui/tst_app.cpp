@@ -12,12 +12,14 @@
 #include "collection/PlayerDBWindow.h"
 #include "store/Database.h"
 #include "store/Integrity.h"
+#include "widgets/MilTab.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest>
@@ -222,6 +224,25 @@ private slots:
         QCOMPARE(f.interaction.messages.size(), 2);
         QCOMPARE(f.interaction.messages.last().buttons, QStringList{"OK"});
         QVERIFY(!QFile::exists(CatalogFiles::backupPath(data))); // and no backup of the damage
+    }
+
+    // The page flip sound is loaded once the start screen is on the screen, not
+    // before: a user's first tab change after that plays it.
+    void flipSoundIsReadyOnceTheStartScreenShows() {
+        AppFixture f;
+        const QString extras = QDir(f.paths().dataDir).filePath("extras");
+        QVERIFY(QDir().mkpath(extras));
+        QVERIFY(
+            QFile::copy(QCoreApplication::applicationDirPath() + "/data/extras/flip001.wav", extras + "/flip001.wav"));
+        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
+        App &app = f.open();
+        StartScreen *screen = app.startScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QTest::qWait(100); // the first paint, well before the one-second fallback
+        QSignalSpy flips(&app, &App::FlipPlayed);
+        auto *tabs = screen->findChild<MilTab *>("MilTab1");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(flips.size(), 1);
     }
 
     void debugItemsFollowTheDeveloperSwitch_data() {

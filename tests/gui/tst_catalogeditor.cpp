@@ -370,6 +370,11 @@ private slots:
         e.click("DeleteMapButton");
         QCOMPARE(e.ui().messages.last().buttons, (QStringList{"Delete map", "Cancel"}));
         QCOMPARE(texts(maps->model()), QStringList{"All_white"});
+        // A screen reader chooses the corner by its toggle action, without a click.
+        well->dropFile(pictureFile("bridge.png", {300, 100}, Qt::darkBlue));
+        QVERIFY(screenReaderToggle(e.get<QRadioButton>("Cornradio2")));
+        e.click("SaveNewMapButton");
+        QCOMPARE(e.scalar("SELECT MarkedCorner FROM MapsTable ORDER BY rowid DESC LIMIT 1"), 2);
     }
 
     void restoreAsksFirstAndReloadsEveryList() {

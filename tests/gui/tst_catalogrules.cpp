@@ -180,7 +180,8 @@ private slots:
 
         e.type("FormationYear", "1943");
         e.type("FlavorText", "Steady men.");
-        QTest::mouseClick(e.get<QRadioButton>("SideRadio1"), Qt::LeftButton);
+        // A screen reader chooses the side by its toggle action, without a click.
+        QVERIFY(screenReaderToggle(e.get<QRadioButton>("SideRadio1")));
         QCOMPARE(page->sideID(), 1);
         e.click("NewFigButton1");
         QCOMPARE(e.rows("FormationList"), QStringList{"Union: Rifle Company (80)"});

@@ -3,8 +3,12 @@
 #include "fixtures/FixtureDb.h"
 #include "fixtures/UnitRows.h"
 
+#include "AccessibilityCheck.h"
 #include "AppFixture.h"
+#include "TemporaryHome.h"
 #include "Version.h"
+#include "app/FolderNameDialog.h"
+#include "app/QtInteraction.h"
 #include "collection/PlayerDBWindow.h"
 #include "export/TextOutSheet.h"
 #include "export/WebExportSheet.h"
@@ -14,6 +18,8 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -128,7 +134,12 @@ private slots:
             child<QCheckBox>(sheet, "WCheck7")->click();
             // The window stays while its sheet is open (also when the program is quit).
             QVERIFY(!env.w->close());
+            // The progress bar shows in room kept for it: Cancel stays where it is.
+            auto *cancel = child<QPushButton>(sheet, "IchangedMyMindButton");
+            const QRect cancelAt(cancel->mapTo(sheet, QPoint()), cancel->size());
             click(sheet, "StartExportButton");
+            sheet->layout()->activate();
+            QCOMPARE(QRect(cancel->mapTo(sheet, QPoint()), cancel->size()), cancelAt);
             QVERIFY(child<QProgressBar>(sheet, "ProgBar")->isVisible());
             QVERIFY(!child<QPushButton>(sheet, "StartExportButton")->isEnabled());
             checked = true;
@@ -172,7 +183,81 @@ private slots:
         QCOMPARE(tree(env.out), before);
         QCOMPARE(readAll(env.path("Collection_web/index.html")), page);
         QCOMPARE(env.f.interaction.openedUrls.size(), 1); // only the first page was opened
-        QVERIFY(env.f.interaction.messages.isEmpty());    // cancelled, not failed
+        // Only the question whether to replace it; cancelled, not failed.
+        QCOMPARE(env.f.interaction.messages.size(), 1);
+        QCOMPARE(env.f.interaction.messages[0].buttons.first(), QString("Replace"));
+    }
+
+    // The same page exported twice to one place: the dialog asks for a folder
+    // name (in Documents, the database's name with "_web"), so the earlier
+    // page's name can be given again; the user is asked before it is replaced.
+    void exportTwiceIntoTheSamePlace() {
+        Env env;
+        const TemporaryHome home(env.f.dir.path());
+        const QString folder = QDir(home.documents).filePath("Collection_web");
+        ScriptedInteraction &ui = env.f.interaction;
+        ui.fileAnswers << folder << folder << folder;
+        whenShown<WebExportSheet>(env.w, [](WebExportSheet *sheet) { click(sheet, "StartExportButton"); });
+        click(env.w, "makeWebpageButton");
+        QVERIFY(!readAll(QDir(folder).filePath("index.html")).contains("Rank:"));
+
+        whenShown<WebExportSheet>(env.w, [](WebExportSheet *sheet) {
+            child<QCheckBox>(sheet, "WCheck7")->click();
+            click(sheet, "StartExportButton");
+        });
+        click(env.w, "makeWebpageButton");
+        for (const ScriptedInteraction::FileDialog &asked : ui.fileDialogs) {
+            QCOMPARE(asked.kind, ScriptedInteraction::FileDialog::Kind::NewFolder);
+            QCOMPARE(asked.title, QString("Webpage Export"));
+            QCOMPARE(asked.path, folder);
+        }
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages[0].message, QString("\"Collection_web\" already holds a web page. Do you want to "
+                                                 "replace it?"));
+        QCOMPARE(ui.messages[0].buttons, (QStringList{"Replace", "Cancel"}));
+        QVERIFY(readAll(QDir(folder).filePath("index.html")).contains("Rank:"));
+        QCOMPARE(QDir(home.documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Collection_web"});
+        QCOMPARE(ui.openedUrls.size(), 2);
+
+        // Not replacing it leaves it as it is, and no sheet opens.
+        const QStringList before = tree(folder);
+        ui.messageAnswers << 1;
+        click(env.w, "makeWebpageButton");
+        QCOMPARE(ui.messages.size(), 2);
+        QVERIFY(!env.w->findChild<WebExportSheet *>());
+        QCOMPARE(tree(folder), before);
+    }
+
+    // The real folder dialog takes the name of an existing folder as its
+    // answer (a save dialog would go into it), and refuses a name with "/".
+    void theFolderDialogChoosesAnEarlierExport() {
+        Env env;
+        const QString earlier = env.path("Collection_web");
+        QVERIFY(QDir().mkpath(earlier));
+        QString name;
+        bool slashRefused = false;
+        whenShown<FolderNameDialog>(env.w, [&](FolderNameDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("Webpage Export"));
+            auto *edit = child<QLineEdit>(dialog, "FolderNameEdit");
+            QCOMPARE(edit->text(), QString("Collection_web"));
+            QCOMPARE(dialog->place(), env.out);
+            QCOMPARE(unnamedControls(dialog), QStringList());
+            edit->setText("a/b");
+            slashRefused = !child<QPushButton>(dialog, "SaveFolderButton")->isEnabled();
+            edit->setText("Collection_web");
+            click(dialog, "SaveFolderButton");
+        });
+        QtInteraction real;
+        name = real.chooseNewFolder(env.w, "Webpage Export", "Save your webpage export", earlier);
+        QCOMPARE(name, earlier);
+        QVERIFY(slashRefused);
+        // A place that does not exist gives way to the home folder.
+        whenShown<FolderNameDialog>(env.w, [&](FolderNameDialog *dialog) {
+            QCOMPARE(dialog->place(), QDir::homePath());
+            click(dialog, "CancelFolderButton");
+        });
+        QCOMPARE(real.chooseNewFolder(env.w, "Webpage Export", "", env.path("gone/Collection_web")), QString());
     }
 
     void aFolderOfOtherFilesIsRefused() {
@@ -201,6 +286,9 @@ private slots:
             click(sheet, "StartExportButton");
         });
         click(env.w, "TradingWebpageButton");
+        QCOMPARE(env.f.interaction.fileDialogs.size(), 1);
+        QCOMPARE(env.f.interaction.fileDialogs[0].kind, ScriptedInteraction::FileDialog::Kind::NewFolder);
+        QCOMPARE(QFileInfo(env.f.interaction.fileDialogs[0].path).fileName(), QString("Collection_trade_web"));
         const QByteArray html = readAll(env.path("Collection_trade_web/index.html"));
         QVERIFY(html.contains("I have the following figures for trading"));
         QVERIFY(html.contains("Pike Tank"));

@@ -5,9 +5,12 @@
 
 #include "AppFixture.h"
 #include "Version.h"
+#include "app/CatalogFiles.h"
 #include "app/KelvoPrefHandler.h"
 #include "app/PathPreference.h"
 #include "app/StartScreen.h"
+#include "store/Database.h"
+#include "store/Integrity.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -53,7 +56,8 @@ class TestProgram : public QObject {
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
-    // The X window whose title is exactly title, once it is shown.
+    // The X window whose title is exactly title, once it is shown (with no
+    // timeout: whether it is shown now).
     QString waitForWindow(const QString &title, int timeoutMs = 20000) const {
         QElapsedTimer clock;
         clock.start();
@@ -62,12 +66,12 @@ class TestProgram : public QObject {
         for (QChar c : title)
             pattern += (QStringLiteral(".^$*+?()[]{}|\\").contains(c) ? QStringLiteral("\\") : QString()) + c;
         pattern += '$';
-        while (clock.elapsed() < timeoutMs) {
+        do {
             const QString found = xdotool({"search", "--onlyvisible", "--name", pattern});
             if (!found.isEmpty())
                 return found.split('\n').first();
             QTest::qWait(100);
-        }
+        } while (clock.elapsed() < timeoutMs);
         return {};
     }
 
@@ -175,6 +179,45 @@ private slots:
         xdotool({"key", "--clearmodifiers", "ctrl+q"});
         QVERIFY2(program.waitForFinished(5000), "the program is still running after Ctrl+Q");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // A damaged catalog is reported before the start screen shows, and nothing
+    // opens behind the message (the last database waits); the default answer
+    // restores the backup, then the start screen comes up and the database opens.
+    void damagedCatalogIsReportedBeforeTheStartScreen() {
+        const QString data = path("program/data");
+        const QString catalog = data + "/Figures.mdb";
+        if (!QFile::exists(CatalogFiles::backupPath(data)))
+            QVERIFY(QFile::copy(catalog, CatalogFiles::backupPath(data)));
+        QVERIFY(fixture::damageTable(catalog, "FigureTable"));
+        const QString pdb = fixture::makePlayer(QDir(path("home")), "waiting.pdb", Version::shortVersion());
+        writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "TRUE"}, {"LASTOPENEDDB", PathPreference::Encode(pdb)}});
+
+        QProcess program;
+        launch(program, {});
+        QVERIFY(program.waitForStarted(10000));
+        const QString message = waitForWindow("Figures database damaged");
+        QVERIFY(!message.isEmpty());
+        QTest::qWait(500);
+        QVERIFY(waitForWindow("Zorv Manager " + Version::shortVersion(), 0).isEmpty());
+        QVERIFY(waitForWindow("waiting.pdb", 0).isEmpty());
+
+        xdotool({"windowfocus", "--sync", message});
+        xdotool({"key", "--clearmodifiers", "Return"}); // "Restore Backup"
+        const QString startScreen = waitForWindow("Zorv Manager " + Version::shortVersion());
+        QVERIFY(!startScreen.isEmpty());
+        QVERIFY(!waitForWindow("waiting.pdb").isEmpty());
+        {
+            store::Database restored;
+            QVERIFY(restored.open(catalog, store::Database::OpenMode::ReadOnly));
+            QVERIFY(store::QuickCheck(restored).isEmpty());
+        }
+        xdotool({"windowraise", startScreen});
+        xdotool({"windowfocus", "--sync", startScreen});
+        QTest::qWait(300);
+        xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        QVERIFY2(program.waitForFinished(5000), "the program is still running after Ctrl+Q");
         QCOMPARE(program.exitCode(), 0);
     }
 };

@@ -650,6 +650,35 @@ private slots:
         delete e;
     }
 
+    // A screen reader chooses a compass button by its toggle action, not by a
+    // click: the compass turns with it and the scenario is saved with it.
+    void compassFollowsAScreenReadersToggle() {
+        Env env;
+        {
+            Database db;
+            QVERIFY(db.open(env.file));
+            QCOMPARE(db.execute("INSERT INTO ScenarioTable (Campain, OpName, NorthDegrees) VALUES ('V2ludGVy', "
+                                "'T3AgQmx1ZQ==', 135)"),
+                     0);
+        }
+        QVERIFY(env.open());
+        QVERIFY(env.window->findChild<MilTab *>("tabasco")->activateTab(PlayerDBWindow::ScenariosPage));
+        auto *list = child<QTreeView>(env.window, "ScenarioList");
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        child<QPushButton>(env.window, "EditScenarioButton")->click();
+        ScenarioEditorWindow *e = env.editor();
+        QVERIFY(e);
+        QVERIFY(e->tabs()->activateTab(ScenarioEditorWindow::BattlefieldTab));
+        QVERIFY(child<QRadioButton>(e, "CRa3")->isChecked());
+        QVERIFY(screenReaderToggle(child<QRadioButton>(e, "CRa6")));
+        QVERIFY(child<QRadioButton>(e, "CRa6")->isChecked());
+        QCOMPARE(child<CompassControl>(e, "Compass")->GetDegrees(), 270);
+        child<QPushButton>(e, "SaveScenarioButton")->click();
+        QTRY_VERIFY(!env.editor());
+        QCOMPARE(scalar(env.db(), "SELECT NorthDegrees FROM ScenarioTable"), 270);
+    }
+
     // A stored row with values out of range opens with the nearest choices; the
     // north direction keeps its value and picks the button for it.
     void storedValuesAreClampedInTheControls() {

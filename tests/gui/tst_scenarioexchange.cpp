@@ -3,7 +3,9 @@
 // prepared for one side of a scenario and drafted.
 #include "ArmyListData.h"
 
+#include "AccessibilityCheck.h"
 #include "AppFixture.h"
+#include "TemporaryHome.h"
 #include "Version.h"
 #include "battlesets/BattleManagerWindow.h"
 #include "battlesets/OrderOfBattlePage.h"
@@ -148,6 +150,56 @@ private slots:
         env.button("ImportScenarioButton")->click();
         env.button("ExportScenarioButton")->click();
         QCOMPARE(env.ui().messages.size(), 1);
+    }
+
+    // The export suggests a name a file can have, in the documents folder:
+    // characters a file name cannot hold are replaced, and it ends in ".xml".
+    void exportSuggestsASafeFileNameInDocuments() {
+        Env env;
+        const TemporaryHome home(env.f.dir.path());
+        const QString documents = home.documents;
+        QVERIFY(env.open());
+        const struct {
+            QString opName, suggested;
+        } cases[] = {{"Battle for \"Notes\"", "Battle_for__Notes_.xml"},
+                     {"Red/Blue Front", "Red_Blue_Front.xml"},
+                     {"a:b*c?<d>|e\\f\tg", "a_b_c__d__e_f_g.xml"}};
+        for (const auto &c : cases)
+            env.save(scenario(c.opName, SelectFromList, SelectFromList));
+        for (const auto &c : cases) {
+            QAbstractItemModel *model = env.list()->model();
+            int row = 0;
+            while (row < model->rowCount() && model->index(row, 0).data().toString() != c.opName)
+                ++row;
+            env.select(row);
+            env.button("ExportScenarioButton")->click(); // the dialog is cancelled
+            QCOMPARE(env.ui().fileDialogs.size(), 1);
+            const ScriptedInteraction::FileDialog asked = env.ui().fileDialogs.takeLast();
+            QCOMPARE(asked.kind, ScriptedInteraction::FileDialog::Kind::Save);
+            QCOMPARE(asked.path, QDir(documents).filePath(c.suggested));
+        }
+        QVERIFY(env.ui().messages.isEmpty());
+    }
+
+    // A screen reader chooses the kind of troop list by the radio button's
+    // toggle action, not by a click: the printout follows it.
+    void printOptionFollowsAScreenReadersToggle() {
+        Env env;
+        QVERIFY(env.open());
+        env.save(scenario("Operation Red Dawn", PredefinedUnits, SelectFromList));
+        env.select(0);
+        bool answered = false;
+        QTimer::singleShot(0, [&answered] {
+            auto *sheet = qobject_cast<PrintScenarioSheet *>(QApplication::activeModalWidget());
+            QVERIFY(sheet);
+            QVERIFY(screenReaderToggle(sheet->TroopListRadio[1]));
+            QVERIFY(sheet->TroopListRadio[1]->isChecked());
+            sheet->PrintItButton->click();
+            answered = true;
+        });
+        env.button("PrintScenarioButton")->click(); // the page setup is then cancelled
+        QVERIFY(answered);
+        QCOMPARE(env.window->printing().mUnitMode, 2);
     }
 
     void userMadeUnitsStopTheExport() {

@@ -1,8 +1,11 @@
 // Keyboard and screen-reader access of the start screen and the preferences window.
+#include "fixtures/FixtureDb.h"
+
 #include "AccessibilityCheck.h"
 #include "AppFixture.h"
 #include "app/PrefsWindow.h"
 #include "app/StartScreen.h"
+#include "catalog/FigureWindow.h"
 #include "collection/PlayerInfoSheet.h"
 #include "devtools/BrowserWindow.h"
 #include "store/Database.h"
@@ -15,10 +18,39 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QStackedWidget>
 #include <QtTest>
 
 using namespace zorv::gui;
+
+namespace {
+
+// What a screen reader finds under a menu bar, through the accessibility
+// interfaces alone: each menu as "Menu: item, item" (separators are not read).
+// items receives every item's interface.
+QStringList readMenus(QMenuBar *bar, QList<QAccessibleInterface *> &items) {
+    QStringList menus;
+    QAccessibleInterface *barIface = QAccessible::queryAccessibleInterface(bar);
+    for (int m = 0; m < barIface->childCount(); ++m) {
+        QAccessibleInterface *title = barIface->child(m);
+        QAccessibleInterface *menu = title->childCount() == 1 ? title->child(0) : nullptr;
+        QStringList names;
+        for (int i = 0; menu && i < menu->childCount(); ++i) {
+            QAccessibleInterface *item = menu->child(i);
+            if (item->role() == QAccessible::Separator)
+                continue;
+            names << item->text(QAccessible::Name);
+            items << item;
+        }
+        menus << title->text(QAccessible::Name) + ": " + names.join(", ");
+        if (menu && menu->role() != QAccessible::PopupMenu)
+            menus << "role " + QString::number(menu->role());
+    }
+    return menus;
+}
+
+} // namespace
 
 class TestShellAccess : public QObject {
     Q_OBJECT
@@ -73,6 +105,38 @@ private slots:
         }
         tracker->close();
         browser->close();
+    }
+
+    // Every item of both menu bars is read with its name, and its press action
+    // chooses it as a click does (a disabled item is read as disabled and does nothing).
+    void menuItemsReachAScreenReader() {
+        AppFixture f;
+        QDir().mkpath(f.paths().dataDir);
+        QVERIFY(!fixture::makeCatalog(QDir(f.paths().dataDir)).isEmpty());
+        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
+        App &app = f.open();
+        const QStringList fileAndEdit = {"File: Close, Print Settings, Quit, Preferences...",
+                                         "Edit: Undo, Cut, Copy, Paste, Clear, Select All"};
+        const struct {
+            QMainWindow *window;
+            QStringList menus;
+        } bars[] = {{app.startScreen(), fileAndEdit + QStringList{"Debug: BrowseFigures, BrowsePlayerDB"}},
+                    {FigureWindow::showShared(app), fileAndEdit + QStringList{"Tools: Restore Figures Database"}}};
+        for (const auto &bar : bars) {
+            QList<QAccessibleInterface *> items;
+            QCOMPARE(readMenus(bar.window->menuBar(), items), bar.menus);
+            for (QAccessibleInterface *item : items) {
+                auto *action = qobject_cast<QAction *>(item->object());
+                QVERIFY(action && item->actionInterface());
+                QCOMPARE(item->state().disabled, !action->isEnabled());
+                QSignalSpy chosen(action, &QAction::triggered);
+                item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QVERIFY2(chosen.count() == (action->isEnabled() ? 1 : 0), qPrintable(action->objectName()));
+            }
+        }
+        // Page setup and the preferences were among them.
+        QCOMPARE(f.interaction.pageSetups, 2);
+        QVERIFY(app.childWindows().live<PrefsWindow>().size() == 1);
     }
 
     void startScreenWorksFromTheKeyboard() {

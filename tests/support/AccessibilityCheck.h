@@ -24,3 +24,14 @@ inline QStringList unnamedControls(QWidget *root) {
     }
     return missing;
 }
+
+// Does what a screen reader's "toggle" does to a check box or radio button.
+// False when the control offers no toggle action.
+inline bool screenReaderToggle(QWidget *button) {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+    QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+        return false;
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    return true;
+}

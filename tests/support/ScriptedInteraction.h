@@ -10,7 +10,16 @@
 // messages answer with their default button; unscripted dialogs are cancelled.
 class ScriptedInteraction final : public zorv::gui::Interaction {
 public:
+    // One file or folder dialog as it was asked for.
+    struct FileDialog {
+        enum class Kind { Open, Save, Folder, NewFolder };
+        Kind kind;
+        QString title;
+        QString path; // the folder it starts in, or the suggested file or folder
+    };
+
     QList<zorv::gui::MessageRequest> messages;
+    QList<FileDialog> fileDialogs;
     QList<QUrl> openedUrls;
     int beeps = 0;
     int pageSetups = 0;
@@ -28,9 +37,18 @@ public:
         return messageAnswers.isEmpty() ? request.defaultButton : messageAnswers.dequeue();
     }
     void beep() override { ++beeps; }
-    QString openFile(QWidget *, const QString &, const QString &, const QString &) override { return nextFile(); }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return nextFile(); }
-    QString chooseFolder(QWidget *, const QString &, const QString &) override { return nextFile(); }
+    QString openFile(QWidget *, const QString &title, const QString &, const QString &folder) override {
+        return nextFile({FileDialog::Kind::Open, title, folder});
+    }
+    QString saveFile(QWidget *, const QString &title, const QString &, const QString &suggested) override {
+        return nextFile({FileDialog::Kind::Save, title, suggested});
+    }
+    QString chooseFolder(QWidget *, const QString &title, const QString &folder) override {
+        return nextFile({FileDialog::Kind::Folder, title, folder});
+    }
+    QString chooseNewFolder(QWidget *, const QString &title, const QString &, const QString &suggested) override {
+        return nextFile({FileDialog::Kind::NewFolder, title, suggested});
+    }
     bool pageSetup(QWidget *, QPrinter &) override {
         ++pageSetups;
         return !dialogAnswers.isEmpty() && dialogAnswers.dequeue();
@@ -52,5 +70,8 @@ public:
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().message; }
 
 private:
-    QString nextFile() { return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue(); }
+    QString nextFile(const FileDialog &asked) {
+        fileDialogs << asked;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    }
 };

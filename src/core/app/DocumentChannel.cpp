@@ -1,6 +1,7 @@
 #include "DocumentChannel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -9,8 +10,18 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <memory>
+
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -53,6 +64,52 @@ bool peerIsThisUser(QLocalSocket *socket) {
 #endif
 }
 
+// Serialises the claims of launches that start together, for as long as it
+// lives. On Unix an flock() on a file beside the socket: nothing is written,
+// so no disk flush holds up the start (QLockFile syncs the file it writes),
+// and a launch that dies drops its lock with it. The file stays.
+class LaunchLock {
+public:
+    LaunchLock(const QString &file, int timeoutMs) {
+#ifdef Q_OS_UNIX
+        m_fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const QDeadlineTimer deadline(timeoutMs);
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+                ::close(m_fd);
+                m_fd = -1;
+                break;
+            }
+            QThread::msleep(5);
+        }
+        m_locked = m_fd >= 0;
+#else
+        m_lock = std::make_unique<QLockFile>(file);
+        m_locked = m_lock->tryLock(timeoutMs);
+#endif
+    }
+    ~LaunchLock() {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0)
+            ::close(m_fd); // closing the file drops the lock
+#endif
+    }
+    LaunchLock(const LaunchLock &) = delete;
+    LaunchLock &operator=(const LaunchLock &) = delete;
+
+    bool isLocked() const {
+        return m_locked;
+    }
+
+private:
+    bool m_locked = false;
+#ifdef Q_OS_UNIX
+    int m_fd = -1;
+#else
+    std::unique_ptr<QLockFile> m_lock;
+#endif
+};
+
 } // namespace
 
 DocumentChannel::DocumentChannel(const QString &socketPath, QObject *parent)
@@ -64,9 +121,10 @@ DocumentChannel::Role DocumentChannel::Claim(const QStringList &documents, int t
     if (m_socketPath.isEmpty())
         return Role::Alone;
     QDir().mkpath(QFileInfo(m_socketPath).absolutePath());
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
-    if (!lock.tryLock(timeoutMs))
-        qCWarning(lcChannel) << "could not take the launch lock" << lock.fileName();
+    const QString lockFile = m_socketPath + QStringLiteral(".lock");
+    const LaunchLock lock(lockFile, timeoutMs);
+    if (!lock.isLocked())
+        qCWarning(lcChannel) << "could not take the launch lock" << lockFile;
     if (Send(m_socketPath, documents, timeoutMs))
         return Role::HandedOver;
     return listen() ? Role::Listening : Role::Alone;

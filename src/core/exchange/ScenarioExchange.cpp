@@ -4,6 +4,7 @@
 #include "catalog/CatalogText.h"
 #include "common/BackgroundJob.h"
 #include "common/ExchangeValues.h"
+#include "common/SafeFileName.h"
 #include "scenarios/ScenarioRules.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
@@ -522,7 +523,7 @@ UserMadeParts FindUserMade(Database &player, Database &catalog, qint64 scenarioI
 }
 
 QString SuggestedFileName(const QString &opName) {
-    return QString(opName).replace(u' ', u'_') + QStringLiteral(".xml");
+    return SafeFileName(opName, QStringLiteral("Scenario")) + QStringLiteral(".xml");
 }
 
 std::optional<ScenarioFileContents> Collect(Database &player, Database &catalog, qint64 scenarioId, DbError *error) {

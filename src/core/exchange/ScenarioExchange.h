@@ -33,8 +33,9 @@ struct UserMadeParts {
 };
 UserMadeParts FindUserMade(store::Database &player, store::Database &catalog, qint64 scenarioId);
 
-// The file name the save dialog suggests: the operation name with every blank
-// replaced by "_", and ".xml".
+// The file name the save dialog suggests: the operation name made safe for a
+// file name (SafeFileName: blanks, separators and the characters file systems
+// refuse become "_"), and ".xml".
 QString SuggestedFileName(const QString &opName);
 
 // What the file will hold. Values are taken as stored; units are written only

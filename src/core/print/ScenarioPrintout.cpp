@@ -2,6 +2,7 @@
 
 #include "PrintSurface.h"
 #include "PrintingModule.h"
+#include "common/SafeFileName.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/PictureOps.h"
@@ -552,14 +553,7 @@ QList<ScenarioOutLine> BuildScenarioColumn(Database &player, qint64 scenarioId, 
 }
 
 QString ScenarioPageBaseName(const QString &opName) {
-    QString name = opName;
-    for (QChar &c : name) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
-            c = u'_';
-    }
-    if (name.startsWith(u'.'))
-        name[0] = u'_';
-    return name.isEmpty() ? QStringLiteral("Scenario") : name;
+    return SafeFileName(opName, QStringLiteral("Scenario"));
 }
 
 bool ScenarioExists(Database &player, qint64 scenarioId) {

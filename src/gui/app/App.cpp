@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include "FirstPaintReport.h"
 #include "Interaction.h"
 #include "MenuBars.h"
 #include "PrefsWindow.h"
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <future>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcApp, "zorv.app")
@@ -84,7 +86,6 @@ App::~App() {
 
 bool App::Open(bool developerSwitch) {
     mDebugMenu = developerSwitch;
-    LoadFlipSound();
     OpenPrefs();
     CatalogFiles::ensureDataDir(m_paths.dataDir);
     CatalogFiles::seedFromShipped(m_paths.dataDir, m_paths.shippedFolder());
@@ -100,10 +101,24 @@ bool App::Open(bool developerSwitch) {
         m_interaction.inform(nullptr, QStringLiteral("Error creating Figures database, Quitting."));
         return false;
     }
-    if (!CheckCatalog())
-        return false;
+    // The integrity check reads the whole catalog: it runs on a connection of
+    // its own while the start screen is built, and what it finds is said
+    // before the start screen shows, as when it ran first.
+    std::future<QStringList> check =
+        std::async(std::launch::async, [file = CatalogFiles::catalogPath(m_paths.dataDir)] {
+            store::Database db;
+            if (!db.open(file, store::Database::OpenMode::ReadOnly))
+                return QStringList{db.lastError().message};
+            return store::QuickCheck(db, 3);
+        });
     m_startScreen = new StartScreen(*this);
+    if (!CheckCatalog(check.get()))
+        return false;
     m_startScreen->show();
+    // What the start screen does not need waits until it is on the screen
+    // (or a moment, should it not be painted).
+    new FirstPaintWatch(m_startScreen, [this] { StartBackgroundServices(); });
+    QTimer::singleShot(1000, this, &App::StartBackgroundServices);
     m_startScreen->activateWindow();
     return true;
 }
@@ -119,14 +134,19 @@ void App::OpenPrefs() {
     mOwnStats = StringToBoolean(m_prefs->GetValueForKey(OwnStats, QStringLiteral("TRUE")));
     if (!mOwnStats)
         mUseROZ = false; // stat card fields need the player's own stats
-    // Runs in the background; start-up does not wait for it.
+}
+
+void App::StartBackgroundServices() {
+    if (std::exchange(m_servicesStarted, true))
+        return;
+    LoadFlipSound();
+    // Runs in the background; nothing waits for it.
     SSocket = StartVersionLookup(mAutoCheck, m_interaction, m_windows, this);
 }
 
 // A catalog with bad pages opens, and its lists would simply come up empty:
 // say so, and offer the backup when there is a sound one.
-bool App::CheckCatalog() {
-    const QStringList problems = store::QuickCheck(m_figures, 3);
+bool App::CheckCatalog(const QStringList &problems) {
     if (problems.isEmpty())
         return true;
     qCWarning(lcApp) << "the catalog is damaged:" << problems;

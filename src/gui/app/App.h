@@ -183,8 +183,12 @@ private:
     };
 
     void OpenPrefs();
+    // Says what the catalog's integrity check found, offering the backup.
     // False when the user chose the restore and it failed: the run ends.
-    bool CheckCatalog();
+    bool CheckCatalog(const QStringList &problems);
+    // The page flip sound and the version check: started once the start
+    // screen is on the screen.
+    void StartBackgroundServices();
     void endRun(int status);
     void openHeldDocuments();
     QList<PlayerWindowEntry> livePlayerWindows() const;
@@ -203,6 +207,7 @@ private:
     mutable QList<PlayerWindowEntry> m_playerWindows;
     QStringList m_heldDocuments;
     bool m_closed = false;
+    bool m_servicesStarted = false;
     // Last, so its windows go before the catalog and registries they use.
     ChildWindows m_windows;
 };

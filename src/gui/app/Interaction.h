@@ -44,6 +44,12 @@ public:
     virtual QString saveFile(QWidget *parent, const QString &title, const QString &filter,
                              const QString &suggestedPath = {}) = 0;
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &folder = {}) = 0;
+    // The name and place of a folder an output is written as (a web page with
+    // its pictures), suggested as suggestedPath. Unlike a save dialog, a name
+    // that already exists is an answer, not a folder to go into: the caller
+    // decides whether it may be replaced. Empty string when cancelled.
+    virtual QString chooseNewFolder(QWidget *parent, const QString &title, const QString &prompt,
+                                    const QString &suggestedPath) = 0;
 
     // True when the user confirmed; the printer then holds the choice.
     virtual bool pageSetup(QWidget *parent, QPrinter &printer) = 0;

@@ -2,6 +2,9 @@
 
 #include "App.h"
 #include "Artwork.h"
+#include "FirstPaintReport.h"
+#include "StartScreen.h"
+#include "Version.h"
 #include "ZorvApplication.h"
 #include "app/DataFolders.h"
 #include "app/DocumentChannel.h"
@@ -41,6 +44,7 @@ int run(ZorvApplication &qapp, App &app) {
     wireWindows(app);
     if (!app.Open(developer))
         return 1;
+    ReportFirstPaintIfAsked(app.startScreen(), [&app] { app.Quit(); });
     app.OpenDocuments(documents);
     // Other ways the session may end (the desktop logging out) still write the preferences.
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, &App::Close);

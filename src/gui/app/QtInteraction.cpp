@@ -1,5 +1,7 @@
 #include "QtInteraction.h"
 
+#include "FolderNameDialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -7,6 +9,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace zorv::gui {
 
@@ -46,11 +49,26 @@ QString QtInteraction::openFile(QWidget *parent, const QString &title, const QSt
 
 QString QtInteraction::saveFile(QWidget *parent, const QString &title, const QString &filter,
                                 const QString &suggestedPath) {
-    return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
+    QFileDialog dialog(parent, title, suggestedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A filter of one extension names the file's type: a name typed without
+    // it gets it before the dialog asks whether to replace an existing file.
+    static const QRegularExpression oneExtension(QStringLiteral("\\(\\*\\.(\\w+)\\)$"));
+    if (const QRegularExpressionMatch m = oneExtension.match(filter); m.hasMatch())
+        dialog.setDefaultSuffix(m.captured(1));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtInteraction::chooseFolder(QWidget *parent, const QString &title, const QString &folder) {
     return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
+QString QtInteraction::chooseNewFolder(QWidget *parent, const QString &title, const QString &prompt,
+                                       const QString &suggestedPath) {
+    FolderNameDialog dialog(title, prompt, suggestedPath, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
 }
 
 bool QtInteraction::pageSetup(QWidget *parent, QPrinter &printer) {

@@ -4,7 +4,7 @@
 
 namespace zorv::gui {
 
-// The real thing: QMessageBox, QFileDialog, QPageSetupDialog, QPrintDialog,
+// The real thing: QMessageBox, QFileDialog, FolderNameDialog, QPageSetupDialog, QPrintDialog,
 // QApplication::beep and QDesktopServices.
 class QtInteraction final : public Interaction {
 public:
@@ -14,6 +14,8 @@ public:
     QString saveFile(QWidget *parent, const QString &title, const QString &filter,
                      const QString &suggestedPath) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &folder) override;
+    QString chooseNewFolder(QWidget *parent, const QString &title, const QString &prompt,
+                            const QString &suggestedPath) override;
     bool pageSetup(QWidget *parent, QPrinter &printer) override;
     bool printDialog(QWidget *parent, QPrinter &printer) override;
     bool openUrl(const QUrl &url) override;

@@ -48,7 +48,14 @@ QLabel *label(const char *name, const QString &text, QWidget *parent, bool bold 
 UrlStat *link(const char *name, const QString &text, QWidget *parent) {
     auto *l = new UrlStat(text, parent);
     l->setObjectName(QLatin1String(name));
-    l->setStyleSheet(QStringLiteral("color: #1a4f9c; text-decoration: underline;"));
+    // Link blue and underlined through palette and font: a style sheet would
+    // bring the style sheet machinery into the start screen's first paint.
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x1a, 0x4f, 0x9c));
+    l->setPalette(palette);
+    QFont font = l->font();
+    font.setUnderline(true);
+    l->setFont(font);
     l->setAccessibleName(text);
     return l;
 }
@@ -110,9 +117,7 @@ StartScreen::StartScreen(App &app, QWidget *parent)
     connect(m_tabs, &MilTab::TabSelected, this, &StartScreen::MilTab1_TabSelected);
     resize(760, 600);
 
-    if (!app.Prefs().GetValueForKey(QString::fromLatin1(PrefKeys::EULAShown)).isEmpty()) {
-        m_autoOpenTimer->start();
-    } else {
+    if (app.Prefs().GetValueForKey(QString::fromLatin1(PrefKeys::EULAShown)).isEmpty()) {
         m_panel->setCurrentIndex(Agreement);
         m_tabs->setEnabled(false); // nothing but the agreement can be reached
     }
@@ -127,8 +132,12 @@ void StartScreen::showEvent(QShowEvent *event) {
     for (const char *caption : {"Operations", "Intelligence", "History", "Donation"})
         m_tabs->AddTab(QString::fromLatin1(caption));
     m_tabs->SelectFirstItem();
-    if (m_tabs->isEnabled())
+    if (m_tabs->isEnabled()) {
         m_panel->setCurrentIndex(Operations);
+        // From the first showing, not from the construction: nothing opens
+        // while start-up still has something to say (a damaged catalog).
+        m_autoOpenTimer->start();
+    }
     activateWindow();
 }
 

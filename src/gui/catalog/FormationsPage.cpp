@@ -113,7 +113,11 @@ FormationsPage::FormationsPage(FigureWindow &window) : CatalogPage(window) {
             PopulateFormationFigureList(FormationArmyPopup->itemData(index).toLongLong());
     });
     connect(FormationFigureList, &QTreeView::activated, this, &FormationsPage::DoMoveToFormation);
-    connect(mSideGroup, &QButtonGroup::idClicked, this, [this](int id) { mSideID = id; });
+    // Toggled, not clicked: a screen reader's toggle and the arrow keys choose a button without a click.
+    connect(mSideGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            mSideID = id;
+    });
     for (QTreeView *view : {FormationList, FormationFigureList, FormationLineList})
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FormationsPage::updateEnabling);
     for (QAbstractItemModel *m :

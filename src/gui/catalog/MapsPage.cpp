@@ -111,7 +111,11 @@ MapsPage::MapsPage(FigureWindow &window) : CatalogPage(window) {
     connect(MapList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MapsPage::MapList_Change);
     connect(mMaps, &QAbstractItemModel::modelReset, this, &MapsPage::updateEnabling);
     connect(mMaps, &QAbstractItemModel::rowsRemoved, this, &MapsPage::updateEnabling);
-    connect(mCorners, &QButtonGroup::idClicked, this, [this](int id) { mCornerID = id; });
+    // Toggled, not clicked: a screen reader's toggle and the arrow keys choose a button without a click.
+    connect(mCorners, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            mCornerID = id;
+    });
     connect(BrowseMaptilesbutton, &QPushButton::clicked, MapWell, &DropImageWell::browse);
     connect(PrinMapsButton, &QPushButton::clicked, this, [this] {
         mWindow.mPrintMode = FigureWindow::PrintMapsMode;

@@ -2,6 +2,7 @@
 
 #include "PlayerDBWindow.h"
 #include "app/App.h"
+#include "app/DocumentsFolder.h"
 #include "app/Interaction.h"
 #include "battlesets/BattleManagerWindow.h"
 #include "battlesets/ScenarioBSSheet.h"
@@ -21,7 +22,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -33,10 +33,6 @@ namespace X = exchange::ScenarioExchange;
 
 namespace {
 const QString ScenarioFileFilter = QStringLiteral("Scenario XML-file (*.xml)");
-
-QString documentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption, const char *help) {
     return PageWidgets::button(parent, name, QString::fromLatin1(caption), QString::fromLatin1(help));
@@ -178,7 +174,7 @@ void ScenarioListPage::ExportScenarioButton_Action() {
     Interaction &ui = mWindow.app().interaction();
     const QString name = mModel->index(rows.first().row(), ScenarioListModel::ScenarioName).data().toString();
     const QString file = ui.saveFile(&mWindow, QStringLiteral("Export Scenario as XML-file"), ScenarioFileFilter,
-                                     QDir(documentsFolder()).filePath(X::SuggestedFileName(name)));
+                                     QDir(DocumentsFolder()).filePath(X::SuggestedFileName(name)));
     if (file.isEmpty())
         return;
     ScenarioExportSheet sheet(file, mWindow, id);
@@ -192,7 +188,7 @@ void ScenarioListPage::ExportScenarioButton_Action() {
 void ScenarioListPage::ImportScenarioButton_Action() {
     Interaction &ui = mWindow.app().interaction();
     const QString file =
-        ui.openFile(&mWindow, QStringLiteral("Import Scenario XML-File"), ScenarioFileFilter, documentsFolder());
+        ui.openFile(&mWindow, QStringLiteral("Import Scenario XML-File"), ScenarioFileFilter, DocumentsFolder());
     if (file.isEmpty())
         return;
     ScenarioExportSheet sheet(file, mWindow);

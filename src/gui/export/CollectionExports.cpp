@@ -3,6 +3,7 @@
 #include "TextOutSheet.h"
 #include "WebExportSheet.h"
 #include "app/App.h"
+#include "app/DocumentsFolder.h"
 #include "app/Interaction.h"
 #include "collection/PlayerDBWindow.h"
 #include "collection/RosterPage.h"
@@ -14,20 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <utility>
 
 namespace zorv::gui::CollectionExports {
 
 namespace {
-
-// The user's documents folder; the home folder where there is none, so the
-// dialogs never take the folder's name for the file's.
-QString documentsFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
 
 // Each output holds a lease on its window while its dialogs and sheets are
 // open: the window (their parent) then refuses to close under them, also when
@@ -63,8 +56,11 @@ void startWebExport(PlayerDBWindow &window, WebExportSheet::Mode mode) {
     QString name = QFileInfo(window.file()).fileName();
     name.chop(4);
     name += mode == WebExportSheet::CollectionMode ? QStringLiteral("_web") : QStringLiteral("_trade_web");
-    const QString folder = app.interaction().saveFile(&window, QStringLiteral("Webpage Export"), QString(),
-                                                      QDir(documentsFolder()).filePath(name));
+    const QString title = QStringLiteral("Webpage Export");
+    // A dialog for a folder's name: a save dialog would open an earlier export
+    // of that name instead of choosing it again.
+    const QString folder = app.interaction().chooseNewFolder(&window, title, QStringLiteral("Save your webpage export"),
+                                                             QDir(DocumentsFolder()).filePath(name));
     if (folder.isEmpty())
         return;
     const webexport::TargetCheck target = webexport::CheckTarget(folder);
@@ -73,9 +69,18 @@ void startWebExport(PlayerDBWindow &window, WebExportSheet::Mode mode) {
              QStringLiteral("A web page export replaces the folder it is given, so it only goes into a new folder, "
                             "an empty one or an earlier web page of this program. Choose a new name for the web "
                             "page."),
-             QStringLiteral("Webpage Export"));
+             title);
         return;
     }
+    // As a save dialog asks before a file is replaced.
+    if (target.kind == webexport::TargetCheck::Kind::Replaceable && QFileInfo(folder).isDir() &&
+        !QDir(folder).isEmpty() &&
+        !app.interaction().confirm(&window, title,
+                                   QStringLiteral("\"%1\" already holds a web page. Do you want to replace it?")
+                                       .arg(QFileInfo(folder).fileName()),
+                                   QStringLiteral("The earlier page stays as it is until the new one is complete."),
+                                   QStringLiteral("Replace")))
+        return;
     WebExportSheet sheet(folder, mode, window.GetDatabase().path(), app.Figures().path(), app.interaction(), &window);
     sheet.exec();
 }
@@ -94,7 +99,7 @@ void MakeTextFileExport(PlayerDBWindow &window) {
     const WindowLease lease = window.OpenedBattleManager();
     Interaction &interaction = window.app().interaction();
     const QString file = interaction.saveFile(&window, QStringLiteral("Text export"), QString(),
-                                              QDir(documentsFolder()).filePath(QStringLiteral("my export.txt")));
+                                              QDir(DocumentsFolder()).filePath(QStringLiteral("my export.txt")));
     if (file.isEmpty())
         return;
     // A file chosen for replacing stays as it is until the new one is complete.
@@ -112,7 +117,7 @@ void DoExportROZStats(PlayerDBWindow &window) {
     const WindowLease lease = window.OpenedBattleManager();
     const QString file = window.app().interaction().saveFile(
         &window, QStringLiteral("Export ROZ Stats as XML-file"), QString::fromLatin1(XmlFileFilter),
-        QDir(documentsFolder()).filePath(QStringLiteral("ROZStatExport.xml")));
+        QDir(DocumentsFolder()).filePath(QStringLiteral("ROZStatExport.xml")));
     if (file.isEmpty())
         return;
     WaitCursor wait;
@@ -127,7 +132,7 @@ void DoImportROZStats(PlayerDBWindow &window) {
     const WindowLease lease = window.OpenedBattleManager();
     Interaction &interaction = window.app().interaction();
     const QString file = interaction.openFile(&window, QStringLiteral("Import ROZ Stats from XML-file"),
-                                              QString::fromLatin1(XmlFileFilter), documentsFolder());
+                                              QString::fromLatin1(XmlFileFilter), DocumentsFolder());
     if (file.isEmpty())
         return;
     const QString failed = QStringLiteral("Error importing ROZ Stats");

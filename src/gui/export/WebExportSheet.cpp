@@ -55,6 +55,11 @@ WebExportSheet::WebExportSheet(const QString &folder, Mode mode, const QString &
     ProgBar->setObjectName(QStringLiteral("ProgBar"));
     ProgBar->setAccessibleName(QStringLiteral("Export progress"));
     ProgBar->setRange(0, 0);
+    // Its room is kept while it is hidden, so showing it moves nothing (Cancel
+    // stays under the pointer that pressed Start Export beside it).
+    QSizePolicy keepRoom = ProgBar->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    ProgBar->setSizePolicy(keepRoom);
     ProgBar->hide();
 
     IchangedMyMindButton = new QPushButton(QStringLiteral("Cancel"), this);

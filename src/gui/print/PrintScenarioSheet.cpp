@@ -40,7 +40,11 @@ PrintScenarioSheet::PrintScenarioSheet(QWidget *parent) : QDialog(parent) {
     }
     TroopListRadio[0]->setChecked(true);
     question->setBuddy(TroopListRadio[0]);
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) { mLastRadio = id; });
+    // Toggled, not clicked: a screen reader's toggle and the arrow keys choose a button without a click.
+    connect(group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            mLastRadio = id;
+    });
     PrintJPEG = new QCheckBox(QStringLiteral("Print To JPEG-file instead of Printer"), this);
     PrintJPEG->setObjectName(QStringLiteral("PrintJPEG"));
     layout->addWidget(PrintJPEG);

@@ -75,7 +75,11 @@ BattlefieldPage::BattlefieldPage(App &app, std::function<void(QWidget *)> openWi
         CRa << radio;
     }
     CRa[0]->setChecked(true);
-    connect(directions, &QButtonGroup::idClicked, this, [this](int k) { Compass->SetRotation(k * 45); });
+    // Toggled, not clicked: a screen reader's toggle and the arrow keys choose a button without a click.
+    connect(directions, &QButtonGroup::idToggled, this, [this](int k, bool on) {
+        if (on)
+            Compass->SetRotation(k * 45);
+    });
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {FlipMapButton, Clearcellbutton, ClearAllButton, PreviewMapButton})
@@ -158,8 +162,10 @@ void BattlefieldPage::PreviewMapButton_Action() {
 }
 
 void BattlefieldPage::setNorth(int degrees) {
-    Compass->SetRotation(degrees);
+    // The button first: choosing it turns north to its 45 degrees, and a stored
+    // north between two buttons is then set as it is.
     CRa[Rules::CompassButtonFor(degrees)]->setChecked(true);
+    Compass->SetRotation(degrees);
 }
 
 int BattlefieldPage::north() const {

@@ -17,6 +17,17 @@ template <typename W> bool is(const QString &className, QObject *object) {
     return className == QLatin1String(W::staticMetaObject.className()) && qobject_cast<W *>(object);
 }
 
+// A plain widget of the program's own made into a window of its own (the turn
+// tracker, the database browser) is a window to a screen reader, not a filler.
+// Qt's own windows that derive from QWidget directly (a menu, a bare dialog)
+// keep the interfaces Qt gives them: a menu's lists its items.
+bool isOwnPlainWindow(const QString &className, QObject *object) {
+    const QMetaObject *meta = object->metaObject();
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget && widget->isWindow() && className == QLatin1String(meta->className()) &&
+           meta->superClass() == &QWidget::staticMetaObject && className.startsWith(QLatin1String("zorv::"));
+}
+
 QAccessibleInterface *widgetFactory(const QString &className, QObject *object) {
     if (is<MilTab>(className, object))
         return new MilTabAccessible(static_cast<MilTab *>(object));
@@ -24,12 +35,8 @@ QAccessibleInterface *widgetFactory(const QString &className, QObject *object) {
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Splitter);
     if (is<DropImageWell>(className, object) || is<ImageView>(className, object))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
-    // A plain widget made into a window of its own (the turn tracker, the
-    // database browser) is a window to a screen reader, not a filler.
-    if (auto *widget = qobject_cast<QWidget *>(object);
-        widget && widget->isWindow() && className == QLatin1String(object->metaObject()->className()) &&
-        object->metaObject()->superClass() == &QWidget::staticMetaObject)
-        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (isOwnPlainWindow(className, object))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 
