@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ElidedComboBox.h"
+#include "widgets/Latin1Mark.h"
 #include "widgets/PageWidgets.h"
 
 #include <QAbstractItemModel>
@@ -17,6 +19,7 @@ namespace zorv::gui::CatalogWidgets {
 
 using PageWidgets::button;
 using PageWidgets::named;
+using PageWidgets::setTabChain;
 
 inline QLineEdit *field(QWidget *parent, const char *name, int maxLength, int width = 0) {
     QLineEdit *f = PageWidgets::field(parent, name, maxLength);
@@ -30,6 +33,20 @@ inline QLineEdit *digitsField(QWidget *parent, const char *name, int digits, int
     QLineEdit *f = PageWidgets::digitsField(parent, name, digits);
     f->setMaximumWidth(width);
     return f;
+}
+
+// A button whose caption several buttons of the window share ("Update" in each
+// box): a screen reader hears the name that says what it acts on ("Update set").
+inline QPushButton *button(QWidget *parent, const char *name, const QString &caption, const char *spokenName) {
+    QPushButton *b = PageWidgets::button(parent, name, caption);
+    b->setAccessibleName(QString::fromLatin1(spokenName));
+    return b;
+}
+
+// A pop-up as wide as `characters` average characters, however long its rows
+// are, so that a long name never squeezes the fields beside it.
+inline ElidedComboBox *popup(QWidget *parent, const char *name, int characters = 16) {
+    return named(new ElidedComboBox(parent, characters), name);
 }
 
 inline QLabel *label(const QString &text, QWidget *buddy, QWidget *parent) {
@@ -53,6 +70,15 @@ inline QTreeView *list(QWidget *parent, const char *name, QAbstractItemModel *mo
 inline int selectedRow(const QAbstractItemView *view) {
     const QModelIndexList rows = view->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// Takes a deleted row out of its list and leaves nothing selected, so "Update"
+// and "Delete" stay off until the user picks a row. (A view selects the next
+// row when the selected one goes, and a second click on "Delete" would remove
+// a row the user never looked at.)
+template <typename Model> void removeDeletedRow(QAbstractItemView *view, Model *model, int row) {
+    view->selectionModel()->clear();
+    model->removeRowAt(row);
 }
 
 // Selects one row (and makes it current), scrolled into view.
