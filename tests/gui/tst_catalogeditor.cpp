@@ -17,6 +17,7 @@
 #include "catalog/SetInfoPage.h"
 #include "common/FigureListModel.h"
 #include "common/ListRoles.h"
+#include "store/CatalogSchema.h"
 #include "store/KelvoPictureStuff.h"
 #include "widgets/DropImageWell.h"
 #include "widgets/FigureList.h"
@@ -496,7 +497,9 @@ private slots:
 
         e.chooseTab(2);
         e.clickRow(e.get<QTreeView>("ArmyList"), 0); // Neutral:Alpine Corps
-        QCOMPARE(e.get<QLineEdit>("CountryShortName")->text(), QStringLiteral("Alpine"));
+        auto *shortName = e.get<QLineEdit>("CountryShortName");
+        QCOMPARE(shortName->text(), QStringLiteral("Alpine"));
+        QVERIFY(shortName->width() > shortName->fontMetrics().horizontalAdvance("Western Union") + 8); // seen whole
         e.get<DropImageWell>("ArmyImageWell")->dropFile(pictureFile("logo.png", {48, 48}, Qt::darkBlue));
         e.click("BevelButton8");
         QCOMPARE(e.text("SELECT ArmyShortName FROM ArmyTable WHERE rowid=3"), alpine);
@@ -516,7 +519,6 @@ private slots:
         // What the user types keeps to the field's limit.
         e.chooseTab(2);
         e.clickRow(e.get<QTreeView>("ArmyList"), 0);
-        auto *shortName = e.get<QLineEdit>("CountryShortName");
         shortName->setFocus();
         shortName->end(false);
         QTest::keyClicks(shortName, "s");
@@ -774,6 +776,25 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(e.ui().messages.size(), before + 2);
         QVERIFY(e.ui().messages.last().explanation.endsWith(QString::fromUtf8("left out: Н о ч ь ☾")));
+    }
+
+    // At the size the window opens with, the formation list shows each entry
+    // whole, its cost included, and nothing on the pages overlaps.
+    void theListsShowTheirRowsWhole() {
+        const QString formations = store::CatalogSchema::formationTableStatements().join(";") + ";";
+        QString rows;
+        for (const char *name : {"Commonwealth Recon Troop", "Ostmark Armored Spearhead", "Union Rifle Company"})
+            rows += QStringLiteral("INSERT INTO FormationsTable VALUES ('%1', '%2', 70, NULL, 1, 1942);")
+                        .arg(K::StringToB64("Commonwealth"), K::StringToB64(name));
+        Env e(true, formations + rows);
+        QVERIFY(e.window->width() >= e.window->minimumSizeHint().width());
+        QVERIFY(e.window->height() >= e.window->minimumSizeHint().height());
+        e.chooseTab(4);
+        QAbstractItemView *list = e.get<QTreeView>("FormationList");
+        QCOMPARE(list->model()->rowCount(), 3);
+        const int rowWidth = list->sizeHintForColumn(0);
+        QVERIFY2(rowWidth <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(rowWidth).arg(list->viewport()->width())));
     }
 };
 

@@ -32,7 +32,9 @@ ArmyGroup::ArmyGroup(FigureWindow &window, QWidget *parent)
     mArmies = new catalog::ArmyListModel(QStringLiteral("Current Armies"), this);
     ArmyList = list(this, "ArmyList", mArmies);
     CountryEdit = Latin1Mark::attach(field(this, "CountryEdit", 64));
-    CountryShortName = Latin1Mark::attach(field(this, "CountryShortName", 4, 60));
+    // Four characters are typed here, but a stored short name may be longer
+    // ("Western Union"): the field has the room to show it whole.
+    CountryShortName = Latin1Mark::attach(field(this, "CountryShortName", 4));
     IsAxisCheckBox = named(new QCheckBox(QStringLiteral("Is part of Axis"), this), "IsAxisCheckBox");
     IsNeutralCheckBox = named(new QCheckBox(QStringLiteral("Neutral"), this), "IsNeutralCheckBox");
     IsNeutralCheckBox->setAccessibleName(QStringLiteral("Neutral army"));
@@ -66,7 +68,7 @@ ArmyGroup::ArmyGroup(FigureWindow &window, QWidget *parent)
     grid->addWidget(label(QStringLiteral("Country:"), CountryEdit, this), 1, 0);
     grid->addWidget(CountryEdit, 1, 1, 1, 3);
     grid->addWidget(label(QStringLiteral("Short name:"), CountryShortName, this), 2, 0);
-    grid->addWidget(CountryShortName, 2, 1);
+    grid->addWidget(CountryShortName, 2, 1, 1, 2);
     grid->addWidget(IsAxisCheckBox, 3, 0, 1, 2);
     grid->addWidget(IsNeutralCheckBox, 3, 2, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Picture:"), this), 4, 0);

@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
+
+#include <algorithm>
 
 // Small builders for the controls of the catalog editor's pages, on the shared
 // page helpers: every control gets its name, and every field a label that names
@@ -64,6 +67,21 @@ inline QTreeView *list(QWidget *parent, const char *name, QAbstractItemModel *mo
     view->header()->setSectionsClickable(false);
     view->setAccessibleName(model->headerData(0, Qt::Horizontal).toString());
     return view;
+}
+
+// A one-column list that asks for the width of its longest row (at most
+// `most` pixels), so the page's layout shows its rows whole, whatever the
+// pages beside it need.
+inline void askForWholeRows(QTreeView *view, int most) {
+    auto fit = [view, most] {
+        const int rows = static_cast<QAbstractItemView *>(view)->sizeHintForColumn(0);
+        const int chrome = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+        view->setMinimumWidth(std::min(most, rows + chrome));
+    };
+    QAbstractItemModel *model = view->model();
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, fit);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, view, fit);
 }
 
 // The row of a list's first selected row, -1 when none is selected.

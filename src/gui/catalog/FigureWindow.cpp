@@ -39,7 +39,6 @@ FigureWindow *FigureWindow::showShared(App &app) {
 FigureWindow::FigureWindow(App &app) : mApp(app) {
     setObjectName(QStringLiteral("FigureWindow"));
     setWindowTitle(QStringLiteral("Edit Figures Database"));
-    setMinimumSize(880, 600);
 
     auto *central = new QWidget(this);
     auto *box = new QVBoxLayout(central);
@@ -64,6 +63,9 @@ FigureWindow::FigureWindow(App &app) : mApp(app) {
         Pager->addWidget(mPages[p]);
     }
     wireMenus();
+    // Opens at 880 x 600, or larger when its pages need more room; the layout
+    // keeps the window from being made smaller than its pages need.
+    resize(minimumSizeHint().expandedTo(QSize(880, 600)));
     tabby->SelectFirstItem();
     Pager->setCurrentIndex(FiguresTab);
     figuresPage()->WindowOpened();

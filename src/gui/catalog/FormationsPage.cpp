@@ -29,6 +29,7 @@ FormationsPage::FormationsPage(FigureWindow &window) : CatalogPage(window) {
     mLines = new catalog::FormationLineModel(this);
 
     FormationList = list(this, "FormationList", mFormations);
+    askForWholeRows(FormationList, 360); // each entry ends with its cost
     FormationNationality = Latin1Mark::attach(field(this, "FormationNationality", 64));
     FormationName = Latin1Mark::attach(field(this, "FormationName", 64));
     FormationCost = digitsField(this, "FormationCost", 3, 60);
