@@ -90,11 +90,15 @@ private slots:
         field.selectAll();
         QTest::keyClicks(&field, "NO");
 
+        // What is refused is reported, as a field's maximum length reports it.
         QSignalSpy rejected(&field, &QLineEdit::inputRejected);
         QGuiApplication::clipboard()->setText("ABCDEF");
         field.paste();
         QCOMPARE(field.text(), QString("NO"));
-        QVERIFY(!rejected.isEmpty());
+        QCOMPARE(rejected.size(), 1);
+        typeAtEnd(&field, "XYZ");
+        QCOMPARE(field.text(), QString("NOXY"));
+        QCOMPARE(rejected.size(), 2);
 
         QLineEdit digits;
         FieldLimit::applyDigits(&digits, 3);
@@ -110,6 +114,7 @@ private slots:
     void charactersLatin1CannotHoldAreMarked() {
         QWidget window;
         auto *line = Latin1Mark::attach(new QLineEdit(&window));
+        line->setAccessibleName("Turtle:");
         auto *box = Latin1Mark::attach(new QPlainTextEdit(&window));
         line->setToolTip("Own help");
         auto *layout = new QGridLayout(&window);
@@ -129,6 +134,7 @@ private slots:
         QCOMPARE(lineSign->toolTip(), warning);
         QCOMPARE(line->toolTip(), warning + "\nOwn help");
         QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Description), warning);
+        QCOMPARE(lineSign->text(), QString::fromUtf8("Turtle cannot store: Ż ł 🐢"));
         // The sign goes as soon as the text can be kept whole; the field's own help stays.
         line->setText(QString::fromUtf8("Olé"));
         QVERIFY(!lineSign->isVisible());

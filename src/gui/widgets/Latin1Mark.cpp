@@ -2,6 +2,7 @@
 
 #include "store/DroppedCharacters.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -20,6 +21,21 @@ namespace {
 const char *const MarkName = "Latin1Mark";
 const char *const SignName = "Characters that cannot be stored";
 const char *const StateProperty = "zorvLatin1Mark";
+
+// What a screen reader hears for a sign: the field it stands in and the
+// characters ("Name cannot store: Ż ł"), so the signs of a window differ.
+QString signName(QWidget *field, const QString &warning) {
+    if (warning.isEmpty())
+        return QLatin1String(SignName);
+    QString name;
+    if (QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(field))
+        name = spoken->text(QAccessible::Name).trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    const QString characters = warning.mid(warning.lastIndexOf(QLatin1Char(':')) + 2);
+    return name.isEmpty() ? QStringLiteral("Cannot store: %1").arg(characters)
+                          : QStringLiteral("%1 cannot store: %2").arg(name, characters);
+}
 
 QString warningFor(const QString &text) {
     const QString dropped = KelvoPictureStuff::CharactersLatin1CannotHold(text);
@@ -116,8 +132,9 @@ QLineEdit *attach(QLineEdit *field) {
     sign->setObjectName(QLatin1String(MarkName));
     sign->setText(QLatin1String(SignName));
     sign->setVisible(false);
-    auto *mark = new Mark(field, [sign](bool shown, const QString &warning) {
+    auto *mark = new Mark(field, [sign, field](bool shown, const QString &warning) {
         sign->setToolTip(warning);
+        sign->setText(signName(field, warning));
         sign->setVisible(shown);
     });
     QObject::connect(field, &QLineEdit::textChanged, mark, &Mark::textChanged);
@@ -129,8 +146,9 @@ QPlainTextEdit *attach(QPlainTextEdit *field) {
     if (!field || markOf(field))
         return field;
     auto *sign = new CornerSign(field);
-    auto *mark = new Mark(field, [sign](bool shown, const QString &warning) {
+    auto *mark = new Mark(field, [sign, field](bool shown, const QString &warning) {
         sign->setToolTip(warning);
+        sign->setAccessibleName(signName(field, warning));
         sign->place();
         sign->setVisible(shown);
     });
