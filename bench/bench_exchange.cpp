@@ -1,9 +1,14 @@
-// Scenarios that travel and play, measured in one run:
+// The exchange files and scenarios that play, measured in one run:
 //  - importing a scenario file with 200 units, 6 combat groups, 64 map cells
 //    and both pictures (ScenarioExchange::ImportFile, the code the import
 //    sheet runs), against the floor: opening the player database, parsing the
 //    same file with QXmlStreamReader and inserting the same rows with prepared
 //    statements in one transaction; alternately;
+//  - importing a 200-figure set file with pictures into an empty catalog (what
+//    "Import Set" and "Do Import" run: SetFile::read and SetImport::importSet),
+//    against parsing the same file and inserting the same rows; each side runs
+//    in a transaction rolled back afterwards, so every round starts from the
+//    same catalog;
 //  - "Draft My Deck" over a 10,000-unit collection with a 5,000-point limit
 //    (the builder's query and the draft), over many seeds: its time.
 //
@@ -15,9 +20,13 @@
 
 #include "battlesets/BattleSetLists.h"
 #include "battlesets/ScenarioBattleSet.h"
+#include "catalog/SetExport.h"
+#include "catalog/SetFile.h"
+#include "catalog/SetImport.h"
 #include "common/BackgroundJob.h"
 #include "exchange/ScenarioExchange.h"
 #include "exchange/ScenarioFile.h"
+#include "store/CatalogSchema.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
@@ -51,7 +60,7 @@ QString picture(int w, int h, QColor colour) {
 // three groups a side, a full battlefield and both pictures.
 ScenarioFileContents sampleFile(store::Database &catalog) {
     ScenarioFileContents c;
-    c.hasScenarioData = true;
+    ScenarioFileData &data = c.scenarios.emplace_back();
     const QStringList values = {"Q2FtcGFpZ24=",
                                 "T3BlcmF0aW9u",
                                 "1943",
@@ -78,7 +87,7 @@ ScenarioFileContents sampleFile(store::Database &catalog) {
                                 "TRUE",
                                 "TRUE"};
     for (int i = 0; i < values.size(); ++i)
-        c.data.insert(ScenarioFile::DataElements()[i], values[i]);
+        data.insert(ScenarioFile::DataElements()[i], values[i]);
     store::Statement figures = catalog.prepare(
         "SELECT t1.rowid, t1.SetID, t1.ItemTypeIndex, t2.SetName FROM FigureTable t1, SetTable t2 WHERE "
         "t2.rowid=t1.SetID ORDER BY t1.rowid LIMIT 200");
@@ -185,6 +194,94 @@ void importFloor(const QString &playerFile, const QString &file) {
     tx.commit();
 }
 
+// The values of one data element by name, as the set floor reads them.
+using Values = QHash<QString, QString>;
+
+Values readValues(QXmlStreamReader &x) {
+    Values v;
+    while (x.readNextStartElement())
+        v.insert(x.name().toString(), x.readElementText());
+    return v;
+}
+
+void run(store::Statement &st) {
+    st.exec();
+    st.reset();
+}
+
+// The set floor: the file parsed, the rows the import adds inserted with
+// prepared statements in one transaction (rolled back), no checks.
+int setImportFloor(store::Database &db, const QByteArray &bytes) {
+    QXmlStreamReader x(bytes);
+    Values set;
+    QList<Values> armies, types, figures, skipped;
+    x.readNextStartElement(); // the root
+    while (x.readNextStartElement()) {
+        if (x.name() == QLatin1String("SetNode")) {
+            set = readValues(x);
+            continue;
+        }
+        QList<Values> *into = x.name() == QLatin1String("ArmyListNode")   ? &armies
+                              : x.name() == QLatin1String("TypeListNode") ? &types
+                              : x.name() == QLatin1String("FigureNode")   ? &figures
+                                                                          : &skipped;
+        while (x.readNextStartElement())
+            into->append(readValues(x));
+    }
+    store::Transaction tx(db);
+    store::Statement army = db.prepare("INSERT INTO ArmyTable (rowid, ArmyName, ArmyShortName, ArmyPicture, IsAxis, "
+                                       "ArmyPicMask) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    for (const Values &a : armies) {
+        army.bind(1, a.value("RowID").toLongLong())
+            .bind(2, a.value("ArmyName"))
+            .bind(3, a.value("ArmyShortName"))
+            .bind(4, a.value("ArmyPicture"))
+            .bind(5, a.value("IsAxis") == QLatin1String("TRUE"))
+            .bind(6, a.value("ArmyPicMask"));
+        run(army);
+    }
+    store::Statement type = db.prepare("INSERT INTO TypeTable (rowid, TypeName) VALUES (?1, ?2)");
+    for (const Values &t : types) {
+        type.bind(1, t.value("RowID").toLongLong()).bind(2, t.value("TypeName"));
+        run(type);
+    }
+    store::Statement figure = db.prepare(
+        "INSERT INTO FigureTable (rowid, FigureName, FigureCost, FigurePicture, Availability, ArmyID, SetID, TypeID, "
+        "HistoryYear, ItemTypeIndex) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    for (const Values &f : figures) {
+        figure.bind(1, f.value("RowID").toLongLong())
+            .bind(2, f.value("FigureName"))
+            .bind(3, f.value("FigureCost").toLongLong())
+            .bind(4, f.value("FigurePicture"))
+            .bind(5, f.value("Availability").toLongLong())
+            .bind(6, f.value("ArmyID").toLongLong())
+            .bind(7, f.value("SetID").toLongLong())
+            .bind(8, f.value("TypeID").toLongLong())
+            .bind(9, f.value("HistoryYear"))
+            .bind(10, f.value("ItemTypeIndex").toLongLong());
+        run(figure);
+    }
+    store::Statement setRow =
+        db.prepare("INSERT INTO SetTable (rowid, SetName, SetCount, SetNumber) VALUES (?1, ?2, ?3, ?4)");
+    setRow.bind(1, set.value("SetID").toLongLong())
+        .bind(2, set.value("SetName"))
+        .bind(3, set.value("SetCount").toLongLong())
+        .bind(4, set.value("SetNumber").toLongLong());
+    run(setRow);
+    tx.rollback();
+    return int(figures.size());
+}
+
+int setImportOurs(store::Database &db, const QByteArray &bytes) {
+    store::Transaction outer(db); // rolled back: the next round starts from the same catalog
+    DirectJobControl control;
+    const catalog::SetFileRead read = catalog::SetFile::read(bytes, &control);
+    const catalog::SetImport::Report report = catalog::SetImport::importSet(db, *read.contents, control);
+    if (!report.ok)
+        std::fprintf(stderr, "set import failed: %s\n", qPrintable(report.error));
+    return report.figures;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -192,7 +289,7 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     const QString catalogFile = dir.filePath("Figures.mdb");
     sample::CatalogOptions catalogOptions;
-    catalogOptions.setSizes = {60, 60, 60, 60};
+    catalogOptions.setSizes = {200, 60, 60, 60};
     if (QString e = sample::writeSampleCatalog(catalogFile, catalogOptions); !e.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(e));
         return 1;
@@ -225,6 +322,20 @@ int main(int argc, char **argv) {
         return 1;
     }
 
+    // The set import: the 200-figure set into an empty catalog.
+    const QByteArray setFile = catalog::SetFile::toBytes(*catalog::SetExport::collect(catalog, 1));
+    const QString targetFile = dir.filePath("Target.mdb");
+    store::Database target;
+    if (!store::CatalogSchema::CreateTheDatabase(targetFile) || !target.open(targetFile)) {
+        std::fprintf(stderr, "cannot make the target catalog\n");
+        return 1;
+    }
+    std::printf("set file: %lld KB; figures imported: %d (floor %d)\n", qlonglong(setFile.size() / 1024),
+                setImportOurs(target, setFile), setImportFloor(target, setFile));
+    const bench::Result setImport = bench::compare(
+        "set import (200 figures)", 15, [&] { setImportOurs(target, setFile); },
+        [&] { setImportFloor(target, setFile); });
+
     // The draft: the builder's query for every army up to 1945, then the draft.
     QList<qint64> armies;
     store::Statement st = player.prepare("SELECT DISTINCT ArmyID FROM UnitsTable");
@@ -245,5 +356,5 @@ int main(int argc, char **argv) {
     std::printf("%-34s median %9.3f ms  slowest %9.3f ms  (%d units, at most %d points)\n",
                 "draft my deck (5,000 points)", bench::median(times), *std::max_element(times.begin(), times.end()),
                 units, worstCost);
-    return import.ratio() <= 1.5 && worstCost <= 5000 ? 0 : 2;
+    return import.ratio() <= 1.5 && setImport.ratio() <= 1.5 && worstCost <= 5000 ? 0 : 2;
 }

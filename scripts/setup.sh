@@ -11,6 +11,7 @@ ZORV_PACKAGES=(
   clang-format ccache
   poppler-utils
   xvfb xdotool
+  desktop-file-utils appstream lintian xdg-utils shared-mime-info
 )
 
 zorv_install_packages() {

@@ -158,8 +158,9 @@ struct CardLayout {
     int setX = 612, setY = 58, setSize = 24;
     int typeX = 88, typeY = 122, typeWidth = 520, typeSize = 22;
     int picX = 260, picY = 220; // a 160 x 120 figure picture (unscaled) in the middle of the window
-    int theatreX = 36, theatreY = 432, theatreSize = 22;
-    int zonesX = 300, zonesY = 410, zonesWidth = 304, zonesSize = 20;
+    int theatreX = 36, theatreY = 428, theatreSize = 22;
+    // The war zone field holds two lines (drawn smaller when they need more room).
+    int zonesX = 300, zonesY = 397, zonesWidth = 304, zonesHeight = 47, zonesSize = 20;
     int statS = 140, statM = 220, statL = 300, statN = 400;
     int statLine1 = 488, statLine2 = 534, statLine3 = 580, statSize = 28;
     int headX = 36, headY = 640, headSize = 24;
@@ -190,7 +191,8 @@ QString cardLayoutXml(const CardLayout &c, const QString &theatre) {
     section("Theatre", num("xpos", c.theatreX) + num("ypos", c.theatreY) + num("fontsize", c.theatreSize) +
                            value("text", theatre) + value("bold", QStringLiteral("true")));
     section("WarZones", num("xpos", c.zonesX) + num("ypos", c.zonesY) + num("fontsize", c.zonesSize) +
-                            num("maxwid", c.zonesWidth) + value("bold", QStringLiteral("false")));
+                            num("maxwid", c.zonesWidth) + num("maxheight", c.zonesHeight) +
+                            value("bold", QStringLiteral("false")));
     section("Stats", num("spos", c.statS) + num("mpos", c.statM) + num("lpos", c.statL) + num("npos", c.statN) +
                          num("line1", c.statLine1) + num("line2", c.statLine2) + num("line3", c.statLine3) +
                          num("fontsize", c.statSize) + value("bold", QStringLiteral("true")) +
@@ -228,7 +230,7 @@ QImage cardTemplate(const CardLayout &c, bool axis) {
     p.drawRect(
         QRectF(c.logoX - 4 / CardScale, c.logoY - 4 / CardScale, 56 / CardScale, 56 / CardScale)); // 48-pixel logo
     // Picture window: a framed field with a faint horizon.
-    const QRectF window(28, 140, 584, 250);
+    const QRectF window(28, 140, 584, 246);
     QLinearGradient sky(window.topLeft(), window.bottomLeft());
     sky.setColorAt(0, panel.lighter(108));
     sky.setColorAt(1, band.lighter(115));
@@ -242,9 +244,9 @@ QImage cardTemplate(const CardLayout &c, bool axis) {
     p.drawRect(QRectF(c.picX - 4 / CardScale, c.picY - 4 / CardScale, 168 / CardScale, 128 / CardScale));
     // Theatre strip and war zone field.
     p.setBrush(band);
-    p.drawRect(QRectF(28, 400, 584, 44));
+    p.drawRect(QRectF(28, 392, 584, 56));
     p.setBrush(panel.lighter(104));
-    p.drawRect(QRectF(c.zonesX - 6, 404, 612 - c.zonesX + 2, 36));
+    p.drawRect(QRectF(c.zonesX - 6, c.zonesY - 2, 612 - c.zonesX + 2, c.zonesHeight + 3));
     // Stat table: headings row, AI and AT rows, the speed and defence column.
     p.setBrush(Qt::white);
     p.drawRect(QRectF(28, 452, 584, 142));

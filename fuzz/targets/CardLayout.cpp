@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                   d.mUnitPicX,
                   d.mUnitPicY,
                   d.mWZMaxWid,
+                  d.mWZMaxHi,
                   d.mStatS,
                   d.mStatM,
                   d.mStatL,

@@ -191,14 +191,19 @@ private slots:
     void storedUnitsComeBackIntoTheSet() {
         BattleSetLists lists;
         lists.LoadUnitsArray({unit(1, 20, 3), unit(2, 5, 1)});
-        const QList<qint64> skipped = lists.LoadStoredUnits({{2, 1}, {7, 4}, {1, 5}});
-        QCOMPARE(skipped, QList<qint64>{7}); // no longer in the collection
-        QCOMPARE(lists.selected().size(), 2);
+        // Unit 9 is in the collection but not among the loaded units (another
+        // year or side); unit 7 is no longer in the collection.
+        const auto gone = lists.LoadStoredUnits({{2, 1}, {7, 4}, {9, 2}, {1, 5}}, {unit(9, 4, 6)});
+        QCOMPARE(gone, (QList<QPair<qint64, int>>{{7, 4}}));
+        QCOMPARE(lists.selected().size(), 3);
         QCOMPARE(lists.selected()[0].mID, 2); // the stored order
+        QCOMPARE(lists.selected()[1].mID, 9);
+        QCOMPARE(lists.selectedUnit(9)->mCurrCount, 2);
+        QVERIFY(!lists.availableUnit(9)); // kept in the set, not offered
         // Five stored pieces of a unit now owned three times: nothing more is offered.
         QCOMPARE(lists.selectedUnit(1)->mCurrCount, 5);
         QCOMPARE(lists.availableUnit(1)->mCurrCount, 0);
-        QCOMPARE(lists.mCurrentCost, 5 + 100);
+        QCOMPARE(lists.mCurrentCost, 5 + 8 + 100);
     }
 
     void dragOrderIsTheSetOrder() {

@@ -103,26 +103,37 @@ private slots:
         QVERIFY(!SB::ReadScenarioSide(m_db, 999, 0));
     }
 
-    // Whatever the seed: never over the limit, and it stops only when nothing
-    // more fits.
+    // Whatever the seed: never over the limits, and it stops only when nothing
+    // more fits or the units limit is reached.
     void draftStaysWithinTheLimit_data() {
         QTest::addColumn<int>("limit");
-        QTest::newRow("50") << 50;
-        QTest::newRow("137") << 137;
-        QTest::newRow("more than everything") << 10000;
+        QTest::addColumn<int>("unitsLimit");
+        QTest::newRow("50") << 50 << SB::NoUnitsLimit;
+        QTest::newRow("137") << 137 << SB::NoUnitsLimit;
+        QTest::newRow("more than everything") << 10000 << SB::NoUnitsLimit;
+        QTest::newRow("3 units, points to spare") << 10000 << 3;
+        QTest::newRow("20 units, but 50 points") << 50 << 20;
     }
     void draftStaysWithinTheLimit() {
         QFETCH(int, limit);
+        QFETCH(int, unitsLimit);
         const QList<BSUnitObject> owned = {piece(1, 40, 2), piece(2, 25, 3), piece(3, 7, 5), piece(4, 3, 1)};
-        int total = 0;
-        for (const BSUnitObject &u : owned)
+        int total = 0, pieces = 0;
+        for (const BSUnitObject &u : owned) {
             total += u.mCost * u.mRealCount;
+            pieces += u.mRealCount;
+        }
         for (quint32 seed = 1; seed <= 40; ++seed) {
             BattleSetLists lists;
             QVERIFY(lists.LoadUnitsArray(owned));
-            const SB::DraftResult r = SB::Draft(lists, limit, seed);
+            const SB::DraftResult r = SB::Draft(lists, limit, seed, unitsLimit);
             QVERIFY(lists.mCurrentCost <= limit);
+            QVERIFY(lists.mCurrentUnits <= unitsLimit);
             QCOMPARE(lists.mCurrentUnits, r.added);
+            if (limit >= total)
+                QCOMPARE(lists.mCurrentUnits, std::min(unitsLimit, pieces));
+            if (lists.mCurrentUnits == unitsLimit)
+                continue;
             // Nothing left over fits in the room that is left.
             for (const BSUnitObject &a : lists.available())
                 QVERIFY(a.mCurrCount == 0 || a.mCost > limit - lists.mCurrentCost);

@@ -1,7 +1,9 @@
 // Stat cards: the card layout reader, the drawing of a card on a template
-// (positions probed on the pixels), the fitting of the abilities, and the
-// choice and the failures of the templates.
+// (positions probed on the pixels), the fitting of the abilities, the texts
+// kept in their boxes on the delivered cards, and the choice and the failures
+// of the templates.
 #include "ArmyListData.h"
+#include "SampleCatalog.h"
 
 #include "cards/ROZCard.h"
 #include "cards/ROZDescriptor.h"
@@ -48,6 +50,44 @@ bool inkIn(const QImage &card, const QRect &area) {
     return false;
 }
 
+// The box of the pixels where two pictures of one size differ clearly; null
+// when they do not. Only rows from top to bottom are compared.
+QRect differences(const QImage &a, const QImage &b, int top = 0, int bottom = INT_MAX) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    QRect box;
+    for (int row = std::max(0, top); row < std::min({x.height(), y.height(), bottom}); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if (qAbs(qGray(p[col]) - qGray(q[col])) > 60)
+                box |= QRect(col, row, 1, 1);
+    }
+    return box;
+}
+
+// Whether two pictures differ clearly anywhere inside area.
+bool differIn(const QImage &a, const QImage &b, const QRect &area) {
+    return !differences(a.copy(area), b.copy(area)).isNull();
+}
+
+// The field around a point of a template: the rectangle up to the first dark
+// line in each direction (the field's frame).
+QRect fieldAround(const QImage &picture, QPoint inside) {
+    const auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 90; };
+    int left = inside.x(), right = inside.x(), top = inside.y(), bottom = inside.y();
+    while (left > 0 && !dark(left - 1, inside.y()))
+        --left;
+    while (right < picture.width() - 1 && !dark(right + 1, inside.y()))
+        ++right;
+    while (top > 0 && !dark(inside.x(), top - 1))
+        --top;
+    while (bottom < picture.height() - 1 && !dark(inside.x(), bottom + 1))
+        ++bottom;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+const QString ShippedCards = QStringLiteral(ZORV_FIXTURES_DIR "/../../resources/cards/");
+
 QImage whiteTemplate(int w = 400, int h = 300) {
     QImage t(w, h, QImage::Format_RGB32);
     t.fill(Qt::white);
@@ -88,7 +128,8 @@ private slots:
                                    "<UnitName><xpos>1</xpos><ypos>2</ypos><fontsize>30</fontsize><bold>TRUE</bold>"
                                    "</UnitName><SetID><xpos>300</xpos></SetID>"
                                    "<Theatre><text>Europe</text></Theatre>"
-                                   "<WarZones><maxwid>120</maxwid></WarZones><TypeInfo><ypos>40</ypos></TypeInfo>"
+                                   "<WarZones><maxwid>120</maxwid><MaxHeight>60</MaxHeight></WarZones>"
+                                   "<TypeInfo><ypos>40</ypos></TypeInfo>"
                                    "<UnitPicture><xpos>7</xpos><ypos>8</ypos></UnitPicture>"
                                    "<Stats><spos>10</spos><npos>90</npos><line3>70</line3><heads>S</heads>"
                                    "<headl>L</headl></Stats>"
@@ -97,9 +138,9 @@ private slots:
              [](const ROZDescriptor &d) {
                  return d.mArmyLogoX == 5 && d.mArmyLogoY == 6 && d.mUnitNameX == 1 && d.mUnitNameY == 2 &&
                         d.mUnitFontSize == 30 && d.mUnitBold && d.mSetIDX == 300 && d.mTheaterText == "Europe" &&
-                        d.mWZMaxWid == 120 && d.mTypeInfoY == 40 && d.mUnitPicX == 7 && d.mUnitPicY == 8 &&
-                        d.mStatS == 10 && d.mStatN == 90 && d.mStatL3 == 70 && d.mStatHS == "S" && d.mStatHL == "L" &&
-                        d.mStatHM.isEmpty() && d.mSAMaxHi == 99 && d.mSAHText == "SA";
+                        d.mWZMaxWid == 120 && d.mWZMaxHi == 60 && d.mTypeInfoY == 40 && d.mUnitPicX == 7 &&
+                        d.mUnitPicY == 8 && d.mStatS == 10 && d.mStatN == 90 && d.mStatL3 == 70 && d.mStatHS == "S" &&
+                        d.mStatHL == "L" && d.mStatHM.isEmpty() && d.mSAMaxHi == 99 && d.mSAHText == "SA";
              }},
             {"present sections start at size 12, TypeInfo unwrapped; absent ones stay 0",
              layout(QStringLiteral("<UnitName/><TypeInfo><xpos>3</xpos></TypeInfo><SAList/>")), true,
@@ -154,13 +195,13 @@ private slots:
     void shippedLayoutsUseEverySection() {
         // The artwork tool writes the layouts from the numbers it draws the templates with.
         for (const char *side : {"hhraxis", "hhrallies"}) {
-            const QString base = QStringLiteral(ZORV_FIXTURES_DIR "/../../resources/cards/") + QLatin1String(side);
+            const QString base = ShippedCards + QLatin1String(side);
             const ROZDescriptor d(base + QStringLiteral(".xml"));
             QVERIFY2(d.IsOK(), qPrintable(d.mError));
             for (int size : {d.mUnitFontSize, d.mSetIDFontSize, d.mTheaterFontSize, d.mWZFontSize, d.mTypeInfoFontSize,
                              d.mStatFontSize, d.mSAFontSize, d.mSAHFontSize})
                 QVERIFY(size >= 20); // legible at 340 pixels an inch (about 4 points and more)
-            QVERIFY(d.mUnitPicX > 0 && d.mArmyLogoX > 0 && d.mSAMaxHi > 0 && d.mWZMaxWid > 0);
+            QVERIFY(d.mUnitPicX > 0 && d.mArmyLogoX > 0 && d.mSAMaxHi > 0 && d.mWZMaxWid > 0 && d.mWZMaxHi > 0);
             QVERIFY(!d.mTheaterText.isEmpty() && !d.mSAHText.isEmpty() && d.mStatHM == QLatin1String("M"));
             const QImage picture = KelvoPictureStuff::ReadJPEGFile(base + QStringLiteral(".jpg"));
             QCOMPARE(picture.size(), QSize(850, 1195));
@@ -219,6 +260,107 @@ private slots:
         QVERIFY(inkIn(card, QRect(240, 185, 100, 15))); // "Speed:4"
         QVERIFY(inkIn(card, QRect(240, 225, 100, 15))); // "Def:5/3"
         QVERIFY(!inkIn(card, QRect(0, 247, 400, 53)));  // nothing below the last line
+    }
+
+    // Every name of the sample catalog, with its set number and with the
+    // widest ones, ends before the set number on the delivered cards: drawn
+    // smaller where it would run into it.
+    void namesStopBeforeTheSetNumber() {
+        const QString catalogFile = dir.filePath(QStringLiteral("sample.mdb"));
+        QCOMPARE(sample::writeSampleCatalog(catalogFile, {}), QString());
+        Database catalog;
+        QVERIFY(catalog.open(catalogFile));
+        struct Named {
+            QString name;
+            int setBase, setIndex;
+        };
+        QList<Named> units;
+        store::Statement st = catalog.prepare(
+            QStringLiteral("SELECT t1.FigureName, t1.ItemTypeIndex, t2.SetCount FROM FigureTable t1, SetTable t2 "
+                           "WHERE t2.rowid=t1.SetID"));
+        while (st.next())
+            units.append({KelvoPictureStuff::B64ToString(st.text(0)), st.toInt(1), st.toInt(2)});
+        QCOMPARE(units.size(), 240);
+        const QString longest = QStringLiteral("Panzerkampfwagen VI Ausf. E Tiger Command Tank of the Heavy Battalion");
+        for (const QString &setNumber : {QStringLiteral("1/1"), QStringLiteral("999/999")})
+            units.append({longest, setNumber.section('/', 0, 0).toInt(), setNumber.section('/', 1).toInt()});
+
+        for (const bool axis : {true, false}) {
+            const QString base = ShippedCards + (axis ? QStringLiteral("hhraxis") : QStringLiteral("hhrallies"));
+            const ROZDescriptor layout(base + QStringLiteral(".xml"));
+            QVERIFY(layout.IsOK());
+            // The name and the set number stand in the band above the type's end:
+            // the cards are drawn on that band of the template alone.
+            const int band = layout.mTypeInfoY;
+            const QImage full = KelvoPictureStuff::ReadJPEGFile(base + QStringLiteral(".jpg"));
+            const QImage picture = full.copy(0, 0, full.width(), band);
+            ROZDescriptor nameOff = layout, bothOff = layout;
+            nameOff.mUnitNameY = bothOff.mUnitNameY = -1000;
+            bothOff.mSetIDY = -1000;
+            for (qsizetype i = axis ? 0 : 1; i < units.size(); i += 2) {
+                ROZCardUnit u;
+                u.name = units[i].name;
+                u.year = 1944;
+                u.setBase = units[i].setBase;
+                u.setIndex = units[i].setIndex;
+                const QImage withSet = DrawROZCard(picture, nameOff, u);
+                const QRect setBox = differences(withSet, DrawROZCard(picture, bothOff, u), 0, band);
+                QVERIFY(!setBox.isNull());
+                const QImage card = DrawROZCard(picture, layout, u);
+                QVERIFY2(!differIn(card, withSet, setBox),
+                         qPrintable(QStringLiteral("%1 runs into %2/%3").arg(u.name).arg(u.setBase).arg(u.setIndex)));
+                QVERIFY(!differences(card, withSet, 0, band).isNull()); // the name is there
+            }
+        }
+    }
+
+    // War zones of any length stay inside the field the delivered template
+    // draws for them: wrapped onto two lines, smaller when they need more;
+    // short ones keep the layout's size.
+    void warZonesStayInTheirField_data() {
+        QTest::addColumn<QString>("zones");
+        QTest::newRow("short") << "Europe";
+        QTest::newRow("two lines") << "Eastern Front, North Africa";
+        QTest::newRow("longer than two lines") << "Eastern Front, Western Front, North Africa, Pacific, Italy";
+        QTest::newRow("very long") << QString("Europe, North Africa, Pacific, Burma, ").repeated(4);
+        QTest::newRow("one long word") << "EasternFrontWesternFrontNorthAfrica";
+    }
+    void warZonesStayInTheirField() {
+        QFETCH(QString, zones);
+        const QImage picture = KelvoPictureStuff::ReadJPEGFile(ShippedCards + QStringLiteral("hhrallies.jpg"));
+        const ROZDescriptor layout(ShippedCards + QStringLiteral("hhrallies.xml"));
+        QVERIFY(layout.IsOK());
+        const QRect field = fieldAround(picture, QPoint(layout.mWZX + 4, layout.mWZY + 4));
+        QVERIFY(field.width() > 100 && field.height() > 20);
+        ROZCardUnit u;
+        u.name = QStringLiteral("Rifle Squad");
+        u.hasStats = true;
+        const QImage without = DrawROZCard(picture, layout, u);
+        u.warZones = zones;
+        const QImage card = DrawROZCard(picture, layout, u);
+        const QRect ink = differences(card, without);
+        QVERIFY(!ink.isNull());
+        QVERIFY2(field.contains(ink), qPrintable(QStringLiteral("ink (%1,%2)-(%3,%4) outside (%5,%6)-(%7,%8)")
+                                                     .arg(ink.left())
+                                                     .arg(ink.top())
+                                                     .arg(ink.right())
+                                                     .arg(ink.bottom())
+                                                     .arg(field.left())
+                                                     .arg(field.top())
+                                                     .arg(field.right())
+                                                     .arg(field.bottom())));
+        // Not cut off where the text's box ends either.
+        QVERIFY(ink.right() < layout.mWZX + layout.mWZMaxWid - 1);
+        if (zones.size() < 20) { // drawn as the layout without a height for the field draws it
+            QFile xml(ShippedCards + QStringLiteral("hhrallies.xml"));
+            QVERIFY(xml.open(QIODevice::ReadOnly));
+            const QString unfitted =
+                QString::fromUtf8(xml.readAll())
+                    .replace(QRegularExpression(
+                                 QStringLiteral("(<WarZones>(?:(?!</WarZones>)[\\s\\S])*)<maxheight>\\d+</maxheight>")),
+                             QStringLiteral("\\1"));
+            QCOMPARE(card, DrawROZCard(picture, ROZDescriptor::Parse(unfitted.toUtf8()), u));
+        }
     }
 
     void abilitiesShrinkUntilTheyFitAndTheLoopEnds() {

@@ -7,6 +7,7 @@
 #include "catalog/SetFile.h"
 #include "catalog/SetImport.h"
 #include "common/BackgroundJob.h"
+#include "common/ExchangeValues.h"
 #include "store/KelvoPictureStuff.h"
 
 #include <QBuffer>
@@ -68,7 +69,7 @@ class TestCatalogSetFile : public QObject {
         f.typeId = 2;
         f.name = K::StringToB64("Marcher");
         f.cost = 7;
-        f.year = 1941;
+        f.year = QStringLiteral("1941");
         f.number = 1;
         f.picture = jpeg(Qt::red);
         f.saList = QStringLiteral("1");
@@ -100,28 +101,29 @@ private slots:
         const SetImport::Report report = SetImport::importSet(to, *read.contents, control);
         QVERIFY2(report.ok, qPrintable(report.error));
         QCOMPARE(report.notes, QStringList());
+        QCOMPARE(report.skipped, QStringList());
         QCOMPARE(report.figures, 9);
 
+        // Equal rows in the columns the file carries to the import, under the same ids.
         Database from;
         QVERIFY(from.open(source));
         const QString figures = QStringLiteral(
             "SELECT rowid, FigureName, FigureCost, Availability, ArmyID, HistoryYear, SetID, TypeID, ItemTypeIndex, "
-            "Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, AT3, SAList, FigurePicture FROM FigureTable WHERE "
-            "SetID=2 ORDER BY rowid");
+            "FigurePicture FROM FigureTable WHERE SetID=2 ORDER BY rowid");
         QCOMPARE(rows(to, figures), rows(from, figures));
         QCOMPARE(rows(to, "SELECT * FROM SetTable"), rows(from, "SELECT * FROM SetTable WHERE rowid=2"));
         const QString armies =
-            QStringLiteral("SELECT rowid, ArmyName, ArmyShortName, IsAxis, ArmyPicture, ArmyPicMask, "
-                           "IsNeutral FROM ArmyTable WHERE rowid IN (SELECT ArmyID FROM "
-                           "FigureTable WHERE SetID=2) ORDER BY rowid");
+            QStringLiteral("SELECT rowid, ArmyName, ArmyShortName, IsAxis, ArmyPicture, ArmyPicMask FROM ArmyTable "
+                           "WHERE rowid IN (SELECT ArmyID FROM FigureTable WHERE SetID=2) ORDER BY rowid");
         QCOMPARE(rows(to, armies), rows(from, armies));
         QCOMPARE(rows(to, "SELECT rowid, TypeName FROM TypeTable"),
                  rows(from, "SELECT rowid, TypeName FROM TypeTable"));
-        // The abilities the figures name came along, equal.
-        const QStringList abilities = rows(to, "SELECT rowid, Header, Text, SortText FROM SATable ORDER BY rowid");
-        QVERIFY(!abilities.isEmpty());
-        for (const QString &a : abilities)
-            QVERIFY(rows(from, "SELECT rowid, Header, Text, SortText FROM SATable").contains(a));
+        // What the import does not read stays behind: stats, SA lists, the abilities, neutrality.
+        QCOMPARE(rows(to, "SELECT count(*) FROM FigureTable WHERE Speed IS NOT NULL OR SAList IS NOT NULL OR AI1 IS "
+                          "NOT NULL"),
+                 QStringList{"0"});
+        QCOMPARE(rows(to, "SELECT count(*) FROM SATable"), QStringList{"0"});
+        QCOMPARE(rows(to, "SELECT count(*) FROM ArmyTable WHERE IsNeutral IS NOT NULL"), QStringList{"0"});
 
         // The same file again finds the set's id taken.
         const SetImport::Check again = SetImport::check(to, *read.contents);
@@ -160,33 +162,29 @@ private slots:
         QVERIFY2(read.ok(), qPrintable(read.error));
         const SetFileContents &c = *read.contents;
         QCOMPARE(c.set.id, 500);
-        QCOMPARE(c.set.count, 4);   // the last SetCount
-        QCOMPARE(c.set.number, 12); // its leading number
-        QCOMPARE(c.armies.size(), 2);
+        QCOMPARE(c.set.count, 4);     // the last SetCount
+        QCOMPARE(c.set.number, 12);   // its leading number
+        QCOMPARE(c.armies.size(), 2); // "armydata" is not ArmyData
         QVERIFY(!c.armies[1].isAxis); // only "TRUE" is true
         DirectJobControl control;
         const SetImport::Report report = SetImport::importSet(db, c, control);
         QVERIFY2(report.ok, qPrintable(report.error));
 
         QCOMPARE(rows(db, "SELECT rowid, SetName, SetCount, SetNumber FROM SetTable WHERE rowid=500"),
-                 QStringList{"500|" + K::StringToB64("Harbour Raid") + "|4|12"});
-        // Army 1 is Rostland here too: shared. Id 2 is Union here: Marsh Rangers gets a
-        // user-made id, is neutral as the file says, and its figure points to it.
-        QCOMPARE(rows(db, "SELECT rowid, ArmyShortName, IsAxis, IsNeutral FROM ArmyTable WHERE rowid>3"),
-                 QStringList{"100000|" + K::StringToB64("MR") + "|0|1"});
+                 QStringList{"500|SGFyYm91ciBSYWlk|4|12"});
+        // Army 1 is Rostland here too; id 2 is Union here: Marsh Rangers is not added.
+        QCOMPARE(rows(db, "SELECT count(*) FROM ArmyTable"), QStringList{"3"});
         QCOMPARE(rows(db, "SELECT rowid FROM TypeTable ORDER BY rowid"), (QStringList{"1", "2", "7"}));
-        QCOMPARE(rows(db, "SELECT rowid, Header FROM SATable WHERE rowid=8"),
-                 QStringList{"8|" + K::StringToB64("Amphibious")});
-        // Figure id 12 is taken: the next official id. Its own SetID is not trusted.
-        QCOMPARE(rows(db, "SELECT rowid, ArmyID, SetID, TypeID, ItemTypeIndex, SAList, AI1, AI3, DefRear, "
-                          "FigurePicture IS NULL FROM FigureTable WHERE SetID=500 ORDER BY ItemTypeIndex"),
-                 (QStringList{"200|100000|500|1|1|2, 8|5||2|1", "600|1|500|1|2||||0|1"}));
-        QCOMPARE(report.notes.size(), 4);
-        const QString notes = report.notes.join('\n');
-        for (const char *expected :
-             {"Marsh Rangers\" was added under id 100000", "Mud Crawler\" was added under id 200",
-              "picture of the figure \"Swamp Hopper\"", "Lost Boat\" was not added"})
-            QVERIFY2(notes.contains(QLatin1String(expected)), qPrintable(notes));
+        QCOMPARE(rows(db, "SELECT count(*) FROM SATable"), QStringList{"2"});
+        // Figure id 12 is taken: skipped. The others keep their ids and the file's SetID (none: 0).
+        QCOMPARE(rows(db, "SELECT rowid, ArmyID, SetID, TypeID, ItemTypeIndex, SAList, AI1, FigurePicture IS NULL "
+                          "FROM FigureTable WHERE rowid>=500 ORDER BY rowid"),
+                 (QStringList{"600|1|0|1|2|||1", "601|1|0|1|9|||1"}));
+        QCOMPARE(report.skipped,
+                 (QStringList{"The army \"Marsh Rangers\" (id 2) was not added: that id is \"Union\" in this catalog.",
+                              "The figure \"Mud Crawler\" (id 12) was not added: that id is \"Pike Tank\" in this "
+                              "catalog."}));
+        QCOMPARE(report.notes.size(), 3);
     }
 
     void importRefusesSetsItCannotTake_data() {
@@ -275,11 +273,8 @@ private slots:
         huge += QByteArray(50 << 20, 'A');
         huge += "</SetName></SetNode></ZorvSetExport>";
         QTest::newRow("50 MB name") << huge << "The value of <SetName> on line 1 is longer than";
-        QByteArray twice = good;
-        twice.replace("</FigureNode>", good.mid(good.indexOf("<FigureData>"),
-                                                good.indexOf("</FigureData>") - good.indexOf("<FigureData>") + 13) +
-                                           "</FigureNode>");
-        QTest::newRow("id twice") << twice << "gives the id 400 to two figures";
+        QTest::newRow("control character") << QByteArray("<ZorvSetExport>\n<SetNode>\x01</SetNode></ZorvSetExport>")
+                                           << "(line 2, column 10: the control character U+0001";
     }
     void badFilesAreRefusedWithTheirReason() {
         QFETCH(QByteArray, bytes);
@@ -294,8 +289,9 @@ private slots:
         QVERIFY2(read.error.startsWith("\"bad.xml\": ") && read.error.contains(reason), qPrintable(read.error));
     }
 
+    // Kept as read: any picture Qt reads, whatever its format or size.
     void picturesAreCheckedBeforeTheyAreKept() {
-        QVERIFY(SetImport::isUsablePicture(jpeg(Qt::green)));
+        QVERIFY(ExchangeValues::isReadablePicture(jpeg(Qt::green)));
         QImage png(4, 4, QImage::Format_RGB32);
         png.fill(Qt::white);
         QByteArray pngBytes;
@@ -304,9 +300,10 @@ private slots:
         png.save(&buffer, "PNG");
         QImage big(5000, 8, QImage::Format_RGB32);
         big.fill(Qt::black);
-        for (const QString &bad : {QStringLiteral("bm90IGEganBlZw=="), QStringLiteral("***"),
-                                   K::EncodeBase64Lines(pngBytes), K::PictureToString(big)})
-            QVERIFY(!SetImport::isUsablePicture(bad));
+        QVERIFY(ExchangeValues::isReadablePicture(K::EncodeBase64Lines(pngBytes)));
+        QVERIFY(ExchangeValues::isReadablePicture(K::PictureToString(big)));
+        for (const QString &bad : {QStringLiteral("bm90IGEganBlZw=="), QStringLiteral("***"), QString()})
+            QVERIFY(!ExchangeValues::isReadablePicture(bad));
     }
 
     void exportReplacesAFileOnlyWhenComplete() {

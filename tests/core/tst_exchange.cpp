@@ -3,12 +3,16 @@
 // bad files refused without writing anything.
 #include "fixtures/FixtureDb.h"
 
+#include "catalog/SetFile.h"
 #include "common/BackgroundJob.h"
+#include "common/ExchangeValues.h"
+#include "exchange/ROZStatFile.h"
 #include "exchange/ScenarioExchange.h"
 #include "exchange/ScenarioFile.h"
 #include "scenarios/ScenarioStore.h"
 #include "store/KelvoPictureStuff.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -208,19 +212,21 @@ private slots:
         const X::ImportResult r =
             X::ImportFile(player, m_catalogFile, fixture::scriptPath("scenario_handwritten.xml"), control);
         QVERIFY2(r.ok, qPrintable(r.detail));
-        QCOMPARE(r.missingUnits, QStringList{"Lost Set number 13"});
-        QCOMPARE(r.notes.size(), 2); // the picture and the cell off the grid
+        QCOMPARE(r.missingUnits, QStringList());
+        QVERIFY(r.notes.contains("Turns 40 was changed to 16 (the scenario editor shows 7 to 16)."));
+        QVERIFY(r.notes.contains("The scenario picture was left out: it is not a picture."));
         QCOMPARE(rowsOf(db, "SELECT OpName, Year, Creator, Turns, AxisSetup, AlliedSetup, AxisPoints, AlliedPoints, "
                             "AxisUnitMax, SetupFirst, NorthDegrees, quote(ScenarioDate), quote(ScenarioPicture), "
                             "AxOpList, AllOpList, quote(Campain) FROM ScenarioTable"),
                  QStringList{"UGVnYXN1cyBCcmlkZ2U=|1944|S2Vz|16|2|1|9999|350|0|2|270|NULL|NULL|1|0|NULL"});
         QCOMPARE(rowsOf(db, "SELECT Axis, ArmyID FROM ScenarioArmyList"), (QStringList{"1|1", "1|3", "0|2"}));
-        // 912 is number 12 of Base Set here; 198 has no set name and keeps its id.
+        // 912 is number 12 of Base Set here; 198 has no set name and keeps its id;
+        // "Lost Set" is not known here, but its set id 1 and number 13 are: figure 13.
         QCOMPARE(rowsOf(db, "SELECT Axis, FigureID, Count FROM ScenarioUnitsTable ORDER BY rowid"),
-                 (QStringList{"1|12|99", "1|198|1", "0|13|0"}));
-        // The missing unit's member goes with it; the Allied groups are off ("true" is not "TRUE").
+                 (QStringList{"1|12|99", "1|198|1", "1|13|1", "0|13|0"}));
+        // Members follow their units; the Allied groups are off ("true" is not "TRUE").
         QCOMPARE(rowsOf(db, "SELECT Axis, GroupID, FigureID, IndexOrder FROM ScenarioOpListTable ORDER BY rowid"),
-                 (QStringList{"1|4|12|0", "1|4|198|1"}));
+                 (QStringList{"1|4|12|0", "1|4|13|1", "1|4|198|2"}));
         QCOMPARE(rowsOf(db, "SELECT BlockID, MapID, Flipped FROM ScenarioMapBuildTable"), QStringList{"9|5|1"});
     }
 
@@ -246,9 +252,10 @@ private slots:
                                           << X::ImportErrorMessage << "no scenario data";
         QTest::newRow("huge picture") << QByteArray(good).replace(
                                              "</OpName>", "</OpName><MapPicture>" +
-                                                              QByteArray(ScenarioFile::MaxPictureChars + 10, 'A') +
+                                                              QByteArray(ExchangeValues::MaxPictureChars + 10, 'A') +
                                                               "</MapPicture>")
-                                      << X::DamagedFileMessage << "longer than";
+                                      << X::DamagedFileMessage
+                                      << "longer than the limit of 16 M characters for a picture";
     }
 
     void badFilesAreRefusedAndWriteNothing() {
@@ -270,6 +277,75 @@ private slots:
         QVERIFY(db.open(player));
         QCOMPARE(scalar(db, "SELECT COUNT(*) FROM ScenarioTable"), 0);
         QCOMPARE(scalar(db, "SELECT COUNT(*) FROM ScenarioArmyList"), 0);
+    }
+
+    // The three exchange files share one reading frame: what it refuses is
+    // named (the character, the line, the limit passed) in each of them.
+    void readersNameWhatTheyRefuse_data() {
+        QTest::addColumn<QByteArray>("root");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("declaration");
+        QTest::addColumn<QStringList>("reason");
+        const QList<QPair<QByteArray, QByteArray>> formats = {
+            {"ZorvMgrScenario", "<ScenarioData>\n<OpName>%1</OpName></ScenarioData>"},
+            {"ZorvSetExport", "<SetNode>\n<SetName>%1</SetName></SetNode>"},
+            {"ZorvROZStatExport", "<StatNode><StatItem>\n<Speed>%1</Speed></StatItem></StatNode>"},
+        };
+        for (const auto &[root, value] : formats) {
+            const QString name = QString::fromLatin1(value.mid(value.indexOf("\n<") + 2)).section(u'>', 0, 0);
+            QTest::newRow(root + ": control character")
+                << root << QByteArray(value).replace("%1", "ab\x01") << QByteArray()
+                << QStringList{"(line 3, column ", "the control character U+0001"};
+            // UTF-7 can carry a lone surrogate, which no XML file can hold again.
+            QTest::newRow(root + ": lone surrogate")
+                << root << QByteArray(value).replace("%1", "+2D0-")
+                << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n")
+                << QStringList{"The value of <" + name +
+                               "> on line 4 holds the character U+D83D, which XML cannot hold."};
+            QTest::newRow(root + ": long text")
+                << root << QByteArray(value).replace("%1", QByteArray(ExchangeValues::MaxTextChars + 1, 'Q'))
+                << QByteArray()
+                << QStringList{"The value of <" + name +
+                               "> on line 3 is longer than the limit of 1 M characters for a text value."};
+        }
+    }
+    void readersNameWhatTheyRefuse() {
+        QFETCH(QByteArray, root);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, declaration);
+        QFETCH(QStringList, reason);
+        const QByteArray bytes = declaration + "<" + root + ">\n" + value + "</" + root + ">";
+        QString error;
+        if (root == "ZorvMgrScenario")
+            error = ScenarioFile::read(bytes).error;
+        else if (root == "ZorvSetExport")
+            error = catalog::SetFile::read(bytes).error;
+        else
+            error = ParseROZStatXml(bytes).detail;
+        for (const QString &part : reason)
+            QVERIFY2(error.contains(part), qPrintable(error));
+    }
+
+    // Written without white space between elements (a peer that keeps white
+    // space reads no indentation into its values); indented files still read.
+    void writtenFilesHoldNoIndentation() {
+        ScenarioFileContents c;
+        c.scenarios = {{{"OpName", "T3A="}}};
+        c.sides[AxisSide].armies = {1};
+        const QByteArray written = ScenarioFile::toBytes(c);
+        QVERIFY2(!written.trimmed().contains(">\n") && !written.contains("> "), written.constData());
+        // Indented as a writer that formats would: a new line before every start tag.
+        const QByteArray indented =
+            QString::fromUtf8(written).replace(QRegularExpression("><(?!/)"), ">\n    <").toUtf8();
+        QVERIFY(indented.count('\n') > 30);
+        const ScenarioFileRead read = ScenarioFile::read(indented);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(*read.contents, *ScenarioFile::read(written).contents);
+        catalog::SetFileContents set;
+        set.set = {true, 40, "QWJj", 5, 1};
+        set.figures = {{}};
+        QVERIFY(!catalog::SetFile::toBytes(set).contains(">\n<"));
+        QVERIFY(!WriteROZStatXml({StatItem{}}).contains(">\n<"));
     }
 
     // A write refused near the end leaves no half scenario; so does a cancel.

@@ -140,6 +140,35 @@ private slots:
         QCOMPARE(amounts(s), (QList<int>{1, 0}));
     }
 
+    // A stored set comes back whole: entries are restored without limits or
+    // stock checks, and a formation takes only pieces no other entry holds.
+    void restoredEntriesKeepTheStockHonest() {
+        FormationStock s;
+        // Only unit 2 is listed (the set's year); unit 1 of the same figure is from a later year.
+        s.setUnits({stock(2, 100, 2)});
+        const QList<StockUnit> collection = {stock(1, 100, 1), stock(2, 100, 2), stock(3, 200, 1)};
+        s.RestoreUnit(collection[1]);
+        s.RestoreFormation(formation(5, 40), {{100, 2}, {200, 1}}, collection);
+        // A second one finds too few pieces and is kept all the same.
+        s.RestoreFormation(formation(5, 40), {{100, 2}}, collection);
+        QCOMPARE(s.entries().size(), 3);
+        QCOMPARE(s.mUnitCount, 11);
+        QCOMPARE(s.mBuildCost, 90);
+        QCOMPARE(s.entries()[1].takes, (Demand{{1, 1}, {2, 1}, {3, 1}}));
+        QVERIFY(s.entries()[2].takes.isEmpty());
+        QCOMPARE(amounts(s), QList<int>{0});
+        // Dropping the unit frees its piece for the list.
+        QVERIFY(s.DoDropEntry(s.entries().first().key));
+        QCOMPARE(amounts(s), QList<int>{1});
+        // The entries carry their year and side, so the window can mark them.
+        StockUnit allied = stock(4, 300, 1);
+        allied.side = 1;
+        allied.year = 1944;
+        s.RestoreUnit(allied);
+        QCOMPARE(s.entries().last().fitFor(1943, 0).mark(1943, true), QStringLiteral("[after 1943, not Axis]"));
+        QVERIFY(s.entries().last().fitFor(1945, 1).fits());
+    }
+
     void listModelsShowStockFormationsAndTheSet() {
         FormationStock s;
         s.setUnits({stock(1, 100, 2, 30), stock(2, 200, 1, 5)});

@@ -8,6 +8,7 @@
 #include "print/PrintingModule.h"
 #include "print/SetPrintouts.h"
 #include "print/tRect.h"
+#include "store/KelvoPictureStuff.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -34,6 +35,21 @@ int pdfPages(const QString &file) {
 QStringList pageFiles(const QString &folder) {
     QStringList files = QDir(folder).entryList({QStringLiteral("*.JPG")}, QDir::Files, QDir::Name);
     return files;
+}
+
+// The words of the lowest line above the footer of a PDF page.
+QString lastLine(const PdfPage &page) {
+    const PdfWord *footer = page.find(QStringLiteral("Printed"));
+    const double limit = footer ? footer->box.top() - 1 : page.size.height();
+    double top = -1;
+    for (const PdfWord &w : page.words)
+        if (w.box.bottom() < limit)
+            top = std::max(top, w.box.top());
+    QStringList line;
+    for (const PdfWord &w : page.words)
+        if (qAbs(w.box.top() - top) < 1)
+            line << w.text;
+    return line.join(QLatin1Char(' '));
 }
 
 // Whether anything dark was drawn in a band of a page picture.
@@ -226,6 +242,72 @@ private slots:
             // Nothing runs into the footer: the band just above it stays clear.
             QVERIFY2(!inkIn(page, P::TextBottom(surface.rect()) + 4, footer - 8), qPrintable(name));
         }
+    }
+
+    // A heading never ends a page without what it heads: "Battle report
+    // briefings" shares its page with the first report, wherever the tactics
+    // above it end, and a formation's heading shares it with its first line.
+    void headingsStayWithTheirFirstLine() {
+        auto f = battleSet(QStringLiteral("headings"), 2, {}, 0);
+        QVERIFY(f);
+        QStringList comment;
+        for (int i = 1; i <= 5; ++i)
+            comment << QStringLiteral("Turn %1 went badly.").arg(i);
+        battlesets::BattleSetStore::SaveBattleReport(f->player, f->setId, QDate(2008, 3, 1), QStringLiteral("Vera"),
+                                                     comment.join('\n'));
+        // From tactics that end mid-page to tactics that end at its foot.
+        for (int n = 38; n <= 52; ++n) {
+            QStringList tactics;
+            for (int i = 1; i <= n; ++i)
+                tactics << QStringLiteral("Plan %1.").arg(i);
+            QCOMPARE(f->player.execute(QStringLiteral("UPDATE BattleSetsTable SET Tactics='%1' WHERE rowid=%2")
+                                           .arg(KelvoPictureStuff::StringToB64(tactics.join('\n')))
+                                           .arg(f->setId)),
+                     0);
+            const QList<PdfPage> pages =
+                readPdfPages(printToPdf(*f, QStringLiteral("headings%1").arg(n), {true, true}));
+            QVERIFY(!pages.isEmpty());
+            bool found = false;
+            for (const PdfPage &page : pages)
+                if (const PdfWord *heading = page.find(QStringLiteral("briefings"))) {
+                    found = true;
+                    const PdfWord *report = page.find(QStringLiteral("Vera"));
+                    QVERIFY2(heading->box.top() >= 0 && report && report->box.top() > heading->box.top(),
+                             qPrintable(QStringLiteral("%1 lines of tactics").arg(n)));
+                }
+            QVERIFY(found);
+        }
+
+        // Formations of one to three rows: their headings fall at every height of a page.
+        QList<armylist::FormationRow> formations;
+        QList<armylist::LineRow> lines;
+        QString rows;
+        for (int k = 1; k <= 24; ++k) {
+            formations.append({k, "Ostmark", "Spearhead", 20, 0, 1940});
+            for (int line = 0; line <= 2 * (k % 3); ++line)
+                lines.append({k, 12, 1});
+            rows += QStringLiteral("%1(9, 0, %2, 1, 1)").arg(k > 1 ? QStringLiteral(", ") : QString()).arg(k);
+        }
+        QVERIFY(armylist::addFormations(f->catalog, formations, lines));
+        QCOMPARE(f->player.execute(QStringLiteral("INSERT INTO FormationSetsTable (rowid, IsAxis, Name, ArmyValue, "
+                                                  "ArmyYear) VALUES (9, 1, 'R3VhcmQ=', 480, 1942);"
+                                                  "INSERT INTO FormationUnitsTable VALUES ") +
+                                   rows),
+                 0);
+        const QString pdf = dir.filePath(QStringLiteral("formations.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(300);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            PrintSurface surface(writer);
+            QCOMPARE(PrintFormationSet(f->player, f->catalog, 9, {}, surface), PrintOutcome::Printed);
+            QVERIFY(surface.finish());
+        }
+        const QList<PdfPage> pages = readPdfPages(pdf);
+        QVERIFY(pages.size() >= 3);
+        for (int i = 0; i + 1 < pages.size(); ++i)
+            QVERIFY2(!lastLine(pages[i]).startsWith(QStringLiteral("Ostmark")),
+                     qPrintable(QStringLiteral("page %1 ends with %2").arg(i + 1).arg(lastLine(pages[i]))));
     }
 
     void missingSetsAndEntries() {

@@ -219,9 +219,9 @@ private slots:
         QTest::newRow("garbage after the root") << QByteArray("<ZorvROZStatExport/><x/>") << damaged;
         QTest::newRow("undeclared entity") << QByteArray("<ZorvROZStatExport>&boom;</ZorvROZStatExport>") << damaged;
         QTest::newRow("huge text") << "<ZorvROZStatExport><StatNode><StatItem><Speed>" +
-                                          QByteArray(MaxStatValueChars + 1, 'x') +
+                                          QByteArray(ExchangeValues::MaxTextChars + 1, 'x') +
                                           "</Speed></StatItem></StatNode></ZorvROZStatExport>"
-                                   << QString("The stat file holds a value that is too long to be a stat.");
+                                   << damaged;
     }
 
     void badFilesAreRefusedWithAMessage() {

@@ -291,14 +291,30 @@ private slots:
         list.setChecked(list.rowOfFigure(199), true);
         list.setCount(list.rowOfFigure(199), "2");
         list.reload(ReadAvailUnits(m_catalog, 1941, {2, 3}));
-        QCOMPARE(list.rowCount(), 2);
         QVERIFY(!list.rowAt(list.rowOfFigure(13)).checked);
         QVERIFY(list.rowAt(list.rowOfFigure(199)).checked);
         QCOMPARE(list.rowAt(list.rowOfFigure(199)).count, QString("2"));
+        // The checked unit of 1943 stays, marked, after the offered ones.
+        QCOMPARE(list.rowCount(), 3);
+        QCOMPARE(list.rowOfFigure(14), 2);
+        QVERIFY(list.rowAt(2).checked && list.rowAt(2).outside);
+        QCOMPARE(list.rowAt(2).count, QString("3"));
+        QCOMPARE(list.index(2, 0).data().toString(), QString("(2/60) Jay Car [not offered]"));
         list.reload(ReadAvailUnits(m_catalog, 1943, {2, 3}));
-        QVERIFY(!list.rowAt(list.rowOfFigure(14)).checked); // it left the list, and its check with it
+        const int jay = list.rowOfFigure(14);
+        QVERIFY(list.rowAt(jay).checked && !list.rowAt(jay).outside); // offered again
+        QCOMPARE(list.rowAt(jay).count, QString("3"));
         QCOMPARE(list.index(0, 0).data(TagRole + tags::AvailList::Cost).toInt(), 6);
         QCOMPARE(list.headerData(0, Qt::Horizontal).toString(), QString("Selected Units"));
+        // Unchecked by the user, a unit no longer offered leaves at the next reload.
+        list.setChecked(jay, false);
+        list.reload(ReadAvailUnits(m_catalog, 1941, {2, 3}));
+        QCOMPARE(list.rowOfFigure(14), -1);
+        // A stored unit outside the armies and year is read by its id; ids the catalog lacks are left out.
+        QList<QString> found;
+        for (const AvailUnit &u : ReadFiguresById(m_catalog, {199, 12, 100777}))
+            found << u.text;
+        QCOMPARE(found, (QList<QString>{"(12/60) Pike Tank", "(8/40) Mountain Gun"}));
     }
 
     // Predefined units: checks, the unit menu and the pool keep the counts and the

@@ -11,6 +11,7 @@
 #include "export/WebPageWriter.h"
 #include "store/KelvoPictureStuff.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -298,6 +299,34 @@ private slots:
         // A collection that starts with an Axis army opens its summary with a sum of 0.
         const QStringList texts = pageTexts(readAll(QDir(folder).filePath("index.html")));
         QCOMPARE(between(texts, "Army value summary", "Axis").mid(0, 2), QStringList({"Sum:", "0"}));
+    }
+
+    void picturesOfOtherFormatsArePublishedAsJpeg() {
+        // An exchange file may bring a PNG (with transparency) or a string that is
+        // no picture at all; the page shows the first as a JPEG, the second not.
+        const QString file = fixture::makePlayer(QDir(dir.path()), "Formats.pdb");
+        store::Database db;
+        QVERIFY(db.open(file));
+        QImage png(30, 20, QImage::Format_ARGB32);
+        png.fill(Qt::transparent);
+        QByteArray pngBytes;
+        QBuffer buffer(&pngBytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && png.save(&buffer, "PNG"));
+        const Army army{3, "Allied Army", "AL", false, false, {}};
+        Unit clear{army, "Clear Picture", 1, 1, 0, 0, 2, 1};
+        clear.picture = KelvoPictureStuff::EncodeBase64Lines(pngBytes);
+        Unit broken{army, "Broken Picture", 1, 1, 0, 0, 2, 2};
+        broken.picture = KelvoPictureStuff::EncodeBase64Lines("not a picture");
+        QVERIFY(fixture::addUnit(db, clear) && fixture::addUnit(db, broken));
+        const QString folder = dir.filePath("formats");
+        QCOMPARE(run("6;", folder, file).status, Status::Done);
+        const QDir img(QDir(folder).filePath("img"));
+        QCOMPARE(img.entryList(QDir::Files), QStringList({"Image_0201.jpg"}));
+        const QByteArray written = readAll(img.filePath("Image_0201.jpg"));
+        QVERIFY(written.startsWith("\xFF\xD8\xFF"));
+        const QImage shown = QImage::fromData(written, "JPEG");
+        QCOMPARE(shown.size(), QSize(30, 20));
+        QVERIFY(qGray(shown.pixel(15, 10)) > 240); // transparency flattened on white
     }
 
     void picturesPlacedInStorageOrderGetPageOrderNames() {

@@ -3,6 +3,7 @@
 #include "AccessibilityCheck.h"
 #include "AppFixture.h"
 #include "ArmyListData.h"
+#include "UniqueNames.h"
 
 #include "Version.h"
 #include "battlesets/AvailableUnitsModel.h"
@@ -16,6 +17,7 @@
 #include "collection/PlayerDBWindow.h"
 #include "collection/StatShowWindow.h"
 #include "common/ListRoles.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/MilTab.h"
 
 #include <QComboBox>
@@ -110,6 +112,31 @@ class TestBattleManager : public QObject {
     static void add(OrderOfBattlePage *page, qint64 unitId, bool all = false) {
         selectRow(page->UnitList, rowOf(page->UnitList, unitId));
         (all ? page->addAll : page->addOne)->click();
+    }
+    // The year as the user chooses it in the pop-up.
+    static void chooseYear(SetDesignationPage *d, int year) {
+        const int index = d->YearPopup->findText(QString::number(year));
+        d->YearPopup->setCurrentIndex(index);
+        emit d->YearPopup->activated(index);
+    }
+    static QString accessible(QWidget *w, QAccessible::Text t = QAccessible::Name) {
+        return QAccessible::queryAccessibleInterface(w)->text(t);
+    }
+    // What a screen reader reads of a list cell (of a list on the page shown).
+    static QString accessibleCell(QTreeView *list, int row, QAccessible::Text t) {
+        list->doItemsLayout();
+        QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(row, 0);
+        return cell ? cell->text(t) : QString();
+    }
+    // Saves through the window's button and edits the set again from the main window's list.
+    static BattleManagerWindow *saveAndEdit(PlayerDBWindow *w, QPointer<BattleManagerWindow> b) {
+        child<QPushButton>(b, "SaveTheSetButton")->click();
+        if (!QTest::qWaitFor([&] { return b.isNull(); }))
+            return nullptr;
+        auto *list = child<QTreeView>(w, "BattleSetList");
+        selectRow(list, 0);
+        child<QPushButton>(w, "EditBattleSetButton")->click();
+        return builder(w);
     }
 
 private slots:
@@ -302,6 +329,146 @@ private slots:
         b->close();
     }
 
+    // A set keeps every unit it was given. One from a later year or of the
+    // other side (chosen before the user changed the year or the side) comes
+    // back when the set is edited, marked, and is saved again.
+    void editKeepsUnitsOfAnotherYearOrSide() {
+        Env env;
+        PlayerDBWindow *w = env.open();
+        QVERIFY(w);
+        child<QPushButton>(w, "BattleMgrButton")->click();
+        QPointer<BattleManagerWindow> b = builder(w);
+        SetDesignationPage *d = b->designationPage();
+        d->BattleNameEdit->setText(QStringLiteral("Two Years"));
+        OrderOfBattlePage *page = loadUnits(b); // 1945
+        add(page, env.tank);                    // from 1942
+        chooseYear(d, 1941);
+        d->LoadUnitsButton->click();
+        add(page, env.scout); // from 1940
+        QCOMPARE(cell(page->ActiveList, env.tank, 0), QStringLiteral("Pike Tank [after 1941]"));
+        QCOMPARE(cell(page->ActiveList, env.scout, 0), QStringLiteral("Scout"));
+
+        b = saveAndEdit(w, b);
+        QVERIFY(b && b->isEditMode());
+        QCOMPARE(env.ui().messages.size(), 0);
+        page = b->orderPage();
+        QCOMPARE(page->ActiveList->model()->rowCount(), 2);
+        QCOMPARE(cell(page->ActiveList, env.tank, 0), QStringLiteral("Pike Tank [after 1941]"));
+        b->tabStrip()->activateTab(BattleManagerWindow::OrderTab);
+        QVERIFY(accessibleCell(page->ActiveList, rowOf(page->ActiveList, env.tank), QAccessible::Description)
+                    .contains(QStringLiteral("after 1941")));
+        QCOMPARE(page->TotalsField->text(), QStringLiteral("27"));
+
+        // The other side: the Axis units stay, marked, beside an Allied one.
+        d = b->designationPage();
+        d->Factionradio[1]->click();
+        d->LoadUnitsButton->click();
+        b->tabStrip()->activateTab(BattleManagerWindow::OrderTab);
+        add(page, env.rifles);
+        QCOMPARE(cell(page->ActiveList, env.scout, 0), QStringLiteral("Scout [not Allies]"));
+        QCOMPARE(cell(page->ActiveList, env.tank, 0), QStringLiteral("Pike Tank [after 1941, not Allies]"));
+        b = saveAndEdit(w, b);
+        QVERIFY(b);
+        QCOMPARE(b->designationPage()->side(), 1);
+        QCOMPARE(b->orderPage()->ActiveList->model()->rowCount(), 3);
+        QCOMPARE(cell(b->orderPage()->ActiveList, env.rifles, 0), QStringLiteral("Rifle Squad"));
+        // Back to the Axis and 1945: nothing is marked any more.
+        b->designationPage()->Factionradio[0]->click();
+        chooseYear(b->designationPage(), 1945);
+        QCOMPARE(cell(b->orderPage()->ActiveList, env.tank, 0), QStringLiteral("Pike Tank"));
+        QCOMPARE(cell(b->orderPage()->ActiveList, env.rifles, 0), QStringLiteral("Rifle Squad [not Axis]"));
+        b->close();
+        QCOMPARE(scalar(env.db(), "SELECT count(*) FROM BattleUnitsTable"), 3);
+        QCOMPARE(scalar(env.db(), "SELECT IsAxis FROM BattleSetsTable"), 0);
+    }
+
+    // A builder prepared from a scenario drafts within the scenario's locked
+    // limits, points and units, and leaves their fields as they are.
+    void scenarioDraftKeepsTheLockedLimits() {
+        Env env;
+        {
+            Database db;
+            QVERIFY(db.open(env.file));
+            QCOMPARE(db.execute("INSERT INTO ScenarioTable (rowid, OpName, Year, AxisPoints, AxisUnitMax, "
+                                "AxisSetup) VALUES (4, 'UmlkZ2U=', '1945', 0, 2, 0);"
+                                "INSERT INTO ScenarioArmyList (ScenarioID, ArmyID, Axis) VALUES (4, 1, 1), (4, 3, 1)"),
+                     0);
+        }
+        PlayerDBWindow *w = env.open();
+        QVERIFY(w);
+        QPointer<BattleManagerWindow> b = BattleManagerWindow::OpenForScenario(*w, 4, 0);
+        QVERIFY(b);
+        SetDesignationPage *d = b->designationPage();
+        QCOMPARE(d->UnitsLimit->text(), QStringLiteral("2"));
+        b->tabStrip()->activateTab(BattleManagerWindow::StatsTab);
+        b->statsPage()->DraftButton->click();
+        QCOMPARE(d->UnitsLimit->text(), QStringLiteral("2"));
+        QCOMPARE(d->PointsLimit->text(), QStringLiteral("0"));
+        QCOMPARE(b->statsPage()->UnitsStat->text(), QStringLiteral("2")); // ten pieces would fit 2000 points
+        child<QPushButton>(b, "SaveTheSetButton")->click();
+        QTRY_VERIFY(b.isNull());
+        QCOMPARE(scalar(env.db(), "SELECT SUM(Count) FROM BattleUnitsTable"), 2);
+    }
+
+    // What a screen reader gets: the totals with their values, a refused add
+    // said in words, the side chosen by the radio's toggle action, and no name
+    // heard twice on a page.
+    void totalsRefusalsAndSidesReachAScreenReader() {
+        Env env;
+        PlayerDBWindow *w = env.open();
+        QVERIFY(w);
+        QPointer<BattleManagerWindow> b = BattleManagerWindow::OpenNew(*w);
+        SetDesignationPage *d = b->designationPage();
+        const auto armies = [d] {
+            QList<qint64> ids;
+            for (int r = 0; r < d->ArmyList->model()->rowCount(); ++r)
+                ids << d->ArmyList->model()->index(r, 0).data(TagRole).toLongLong();
+            return ids;
+        };
+        QCOMPARE(armies(), (QList<qint64>{1, 3}));
+        for (int side : {1, 0}) {
+            QAccessibleInterface *radio = QAccessible::queryAccessibleInterface(d->Factionradio[side]);
+            QVERIFY(radio->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QCOMPARE(d->side(), side);
+            QCOMPARE(armies(), side == 1 ? (QList<qint64>{2, 3}) : (QList<qint64>{1, 3}));
+        }
+
+        d->PointsLimit->setText(QStringLiteral("50"));
+        OrderOfBattlePage *page = loadUnits(b);
+        add(page, env.tank, true); // "++": two of five, then the points limit
+        const QString cut = QStringLiteral("2 added; the points limit (50) stopped the rest.");
+        for (OrderOfBattlePage *p : {page, b->statsPage()}) {
+            QCOMPARE(accessible(p->TotalsField), QStringLiteral("Army Value: 40"));
+            QCOMPARE(accessible(p->UnitsStat), QStringLiteral("Units: 2"));
+            QCOMPARE(accessible(p->AvailTotal), QStringLiteral("Available Value: %1").arg(3 * 20 + 2 * 7 + 11));
+            QCOMPARE(accessible(p->TotalsField, QAccessible::Description), cut);
+            QCOMPARE(accessible(p->UnitsStat, QAccessible::Description), QString());
+            QCOMPARE(accessible(p->RefusalStat), cut);
+        }
+        add(page, env.tank); // nothing fits
+        QCOMPARE(accessible(page->RefusalStat), QStringLiteral("Not added: the points limit (50) would be passed."));
+        d->UnitsLimit->setText(QStringLiteral("2"));
+        d->PointsLimit->clear();
+        add(page, env.scout);
+        QCOMPARE(accessible(page->UnitsStat, QAccessible::Description),
+                 QStringLiteral("Not added: the units limit (2) would be passed."));
+        QCOMPARE(accessible(page->TotalsField, QAccessible::Description), QString());
+        selectRow(page->ActiveList, 0);
+        page->removeOne->click(); // a removal clears the refusal
+        QCOMPARE(accessible(page->RefusalStat), QString());
+        QCOMPARE(accessible(b->statsPage()->UnitsStat), QStringLiteral("Units: 1"));
+
+        b->show();
+        for (int tab :
+             {BattleManagerWindow::DesignationTab, BattleManagerWindow::OrderTab, BattleManagerWindow::StatsTab}) {
+            b->tabStrip()->activateTab(tab);
+            QCOMPARE(repeatedShownNames(b).join(QLatin1Char('|')), QString());
+        }
+        QCOMPARE(unnamedControls(b).join(QLatin1Char(',')), QString());
+        b->close();
+    }
+
     void statCardAndStoredYearOutsideThePopup() {
         Env env;
         {
@@ -322,11 +489,21 @@ private slots:
         QCOMPARE(b->selectedYear(), 1938);
         OrderOfBattlePage *page = b->orderPage();
         QCOMPARE(page->UnitList->model()->rowCount(), 1);   // only the 1938 unit
-        QCOMPARE(page->ActiveList->model()->rowCount(), 1); // the missing unit is dropped
+        QCOMPARE(page->ActiveList->model()->rowCount(), 1); // the unit gone from the collection cannot come back
+        // ... and the user is told which it was.
+        QCOMPARE(env.ui().messages.size(), 1);
+        QCOMPARE(env.ui().lastMessage(), QStringLiteral("Some entries of this set can no longer be shown."));
+        QCOMPARE(env.ui().messages.last().explanation,
+                 QStringLiteral("No longer in your collection: unit 9999 (2 pieces).\nThey are left out, and saving "
+                                "stores the set without them."));
         // Choosing a unit fills the stat card; without ROZ its war zones are hidden.
         selectRow(page->ActiveList, 0);
         QCOMPARE(page->Card->SpeedStat->text(), QStringLiteral("6"));
         QCOMPARE(page->Card->ATStat[4]->text(), QStringLiteral("-"));
+        // A screen reader reads each value with its caption.
+        QCOMPARE(accessible(page->Card->SpeedStat), QStringLiteral("Speed: 6"));
+        QCOMPARE(accessible(page->Card->ATStat[0]), QStringLiteral("Against infantry short range: 3"));
+        QCOMPARE(accessible(page->Card->ATStat[4]), QStringLiteral("Against armour medium range: -"));
         QVERIFY(page->Card->ROZBox->isHidden());
         env.f.app->mUseROZ = true; // with ROZ on the war zones come back
         selectRow(page->UnitList, 0);

@@ -470,8 +470,9 @@ private slots:
         QCOMPARE(items(to.get<QComboBox>("SetPopup")), QStringList{"Second Set"});
         QCOMPARE(texts(to.get<FigureList>("FigList")->model()),
                  (QStringList{"Sable Tank", "Jay Car", "Scout", "Mountain Gun"}));
-        // The fixture's pictures are not JPEG pictures: left out, and said so.
-        QVERIFY(to.ui().lastMessage().startsWith("The set was imported with 4 figures."));
+        // The fixture's pictures are no pictures: left out, and said so.
+        QVERIFY2(to.ui().lastMessage().startsWith("The set was imported with 4 figures,"),
+                 qPrintable(to.ui().lastMessage()));
         QCOMPARE(to.scalar("SELECT count(*) FROM FigureTable WHERE FigurePicture IS NOT NULL"), 0);
 
         // The same file again: the id is taken, "Do Import" stays off.

@@ -3,6 +3,7 @@
 #include "AccessibilityCheck.h"
 #include "AppFixture.h"
 #include "ArmyListData.h"
+#include "UniqueNames.h"
 
 #include "Version.h"
 #include "battlesets/BuilderWidgets.h"
@@ -14,12 +15,15 @@
 #include "formations/FormationOrderPage.h"
 #include "formations/FormationTreeModel.h"
 #include "formations/UnitStockModel.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/MilTab.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -97,6 +101,26 @@ class TestFormationManager : public QObject {
         select(page->FormList, b->formationModel()->indexOfFormation(id));
         page->UseFormButton->click();
     }
+    static QString accessible(QWidget *w, QAccessible::Text t = QAccessible::Name) {
+        return QAccessible::queryAccessibleInterface(w)->text(t);
+    }
+    // The set's entries as the list shows them, in order.
+    static QStringList built(FormationManagerWindow *b) {
+        QStringList names;
+        for (int r = 0; r < b->builtModel()->rowCount(); ++r)
+            names << b->builtModel()->index(r, 0).data().toString();
+        return names;
+    }
+    // Saves through the window's button and edits the set again from the main window's list.
+    static FormationManagerWindow *saveAndEdit(PlayerDBWindow *w, QPointer<FormationManagerWindow> b) {
+        child<QPushButton>(b, "SaveTheSetButton")->click();
+        if (!QTest::qWaitFor([&] { return b.isNull(); }))
+            return nullptr;
+        auto *list = child<QTreeView>(w, "FormationSetList");
+        select(list, list->model()->index(0, 0));
+        child<QPushButton>(w, "EditFormSetButton")->click();
+        return w->findChild<FormationManagerWindow *>();
+    }
 
 private slots:
     void buildAFormationSetSaveAndEditIt() {
@@ -170,6 +194,65 @@ private slots:
         QCOMPARE(scalar(db, "SELECT count(*) FROM FormationUnitsTable"), 2);
     }
 
+    // A formation set keeps every entry it was given: a unit or a formation of
+    // a later year or of the other side comes back when the set is edited,
+    // marked, and is saved again, with the pieces it holds still counted. An
+    // entry gone from the collection or the catalog is named to the user.
+    void editKeepsEntriesOfAnotherYearOrSide() {
+        Env env;
+        PlayerDBWindow *w = env.open();
+        QVERIFY(w);
+        QPointer<FormationManagerWindow> b = FormationManagerWindow::OpenNew(*w);
+        SetDesignationPage *d = b->designationPage();
+        d->BattleNameEdit->setText(QStringLiteral("Two Years"));
+        d->LoadUnitsButton->click();
+        addFormation(b, 1); // Spearhead, 1942: two tanks and a scout
+        addUnit(b, env.tank);
+        d->YearPopup->setCurrentIndex(2);
+        emit d->YearPopup->activated(2); // 1941
+        d->LoadUnitsButton->click();
+        addUnit(b, env.scout);
+        QCOMPARE(amt(b, env.scout), QStringLiteral("0"));
+        QCOMPARE(built(b), (QStringList{"Ostmark Spearhead [after 1941]", "Pike Tank [after 1941]", "Scout"}));
+
+        b = saveAndEdit(w, b);
+        QVERIFY(b && b->isEditMode());
+        QCOMPARE(env.ui().messages.size(), 0);
+        QCOMPARE(built(b), (QStringList{"Ostmark Spearhead [after 1941]", "Pike Tank [after 1941]", "Scout"}));
+        QCOMPARE(amt(b, env.scout), QStringLiteral("0")); // the formation and the unit still hold both
+        QCOMPARE(b->orderPage()->TotalsField->text(), QStringLiteral("87"));
+        QCOMPARE(b->orderPage()->UnitsStat->text(), QStringLiteral("7"));
+        QVERIFY(b->builtModel()->index(0, 0).data(Qt::AccessibleDescriptionRole).toString().contains("after 1941"));
+
+        // The other side: the entries stay, marked.
+        b->designationPage()->Factionradio[1]->click();
+        QCOMPARE(built(b), (QStringList{"Ostmark Spearhead [after 1941, not Allies]",
+                                        "Pike Tank [after 1941, not Allies]", "Scout [not Allies]"}));
+        b = saveAndEdit(w, b);
+        QVERIFY(b);
+        QCOMPARE(b->builtModel()->rowCount(), 3);
+        Database &db = w->GetDatabase();
+        QCOMPARE(scalar(db, "SELECT IsAxis FROM FormationSetsTable"), 0);
+        b->close();
+
+        // A unit gone from the collection and a formation gone from the catalog
+        // cannot come back: the user is told which.
+        const qint64 setId = scalar(db, "SELECT rowid FROM FormationSetsTable");
+        QCOMPARE(db.execute(QStringLiteral("INSERT INTO FormationUnitsTable VALUES (%1, 9999, 0, 0, 1), "
+                                           "(%1, 9999, 0, 0, 1), (%1, 0, 77, 1, 1)")
+                                .arg(setId)),
+                 0);
+        b = FormationManagerWindow::OpenForEdit(*w, setId);
+        QVERIFY(b);
+        QCOMPARE(b->builtModel()->rowCount(), 3);
+        QCOMPARE(env.ui().lastMessage(), QStringLiteral("Some entries of this set can no longer be shown."));
+        QCOMPARE(env.ui().messages.last().explanation,
+                 QStringLiteral("No longer in your collection: unit 9999 (2 pieces).\nNo longer in the figures "
+                                "database: formation 77.\nThey are left out, and saving stores the set without "
+                                "them."));
+        b->close();
+    }
+
     void limitsAndEmptySetsAreRefused() {
         Env env;
         PlayerDBWindow *w = env.open();
@@ -185,14 +268,39 @@ private slots:
         QCOMPARE(env.ui().beeps, beeps + 1);
         QCOMPARE(BuilderWidgets::boxColour(page->UnitBox), BuilderWidgets::BoxRefused);
         QCOMPARE(BuilderWidgets::boxColour(page->ValueBox), BuilderWidgets::BoxNormal);
+        // A screen reader hears the totals with their values, and why the add was refused.
+        const QString refusal = QStringLiteral("Not added: the units limit (6) would be passed.");
+        QCOMPARE(accessible(page->TotalsField), QStringLiteral("Army Value: 25"));
+        QCOMPARE(accessible(page->UnitsStat), QStringLiteral("Units: 5"));
+        QCOMPARE(accessible(page->UnitsStat, QAccessible::Description), refusal);
+        QCOMPARE(accessible(page->TotalsField, QAccessible::Description), QString());
+        QCOMPARE(accessible(page->RefusalStat), refusal);
         addUnit(b, env.tank);
         QCOMPARE(BuilderWidgets::boxColour(page->UnitBox), BuilderWidgets::BoxNormal);
+        QCOMPARE(accessible(page->UnitsStat), QStringLiteral("Units: 6"));
+        QCOMPARE(accessible(page->UnitsStat, QAccessible::Description), QString());
+        QCOMPARE(accessible(page->RefusalStat), QString());
         b->designationPage()->UnitsLimit->clear();
         beeps = env.ui().beeps;
         addFormation(b, 1); // 105 points: the points limit speaks first
         QCOMPARE(env.ui().beeps, beeps + 1);
         QCOMPARE(BuilderWidgets::boxColour(page->ValueBox), BuilderWidgets::BoxRefused);
+        QCOMPARE(accessible(page->TotalsField, QAccessible::Description),
+                 QStringLiteral("Not added: the points limit (90) would be passed."));
         QCOMPARE(b->mStartPoint, 90);
+        // Every name is heard once on each page: the two "Show Card" buttons say whose card.
+        b->show();
+        for (int tab : {FormationManagerWindow::DesignationTab, FormationManagerWindow::OrderTab}) {
+            b->tabStrip()->activateTab(tab);
+            QCOMPARE(repeatedShownNames(b).join(QLatin1Char('|')), QString());
+        }
+        QCOMPARE(accessible(page->CardShowOne), QStringLiteral("Show Card of the formation's figure"));
+        QCOMPARE(accessible(page->CardShowTwo), QStringLiteral("Show Card of the unit"));
+        // The side radios answer a screen reader's toggle action.
+        QAccessible::queryAccessibleInterface(b->designationPage()->Factionradio[1])
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(b->designationPage()->ArmyList->model()->rowCount(), 1); // only the neutral army is owned
         QCOMPARE(b->mUnitLimit, formations::FormationLimits::NoLimit);
 
         // Saving asks for a name first, then for entries.

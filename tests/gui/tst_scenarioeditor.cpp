@@ -433,19 +433,147 @@ private slots:
         allies->UcgCMM_Action("Delete All Groups");
         QCOMPARE(allies->groups()->groupCount(), 0);
 
-        // An earlier year takes later units off the list and keeps the rest checked.
+        // An earlier year takes later units off the list; a checked one stays,
+        // marked, until the user unchecks it.
         popup->setCurrentIndex(SelectFromList);
         child<QDateEdit>(e, "ScenarioDater")->setDate(QDate(1943, 1, 1));
         const int r13 = rowOf(allies->units(), 13);
         check(allies->units(), r13, true);
         child<QDateEdit>(e, "ScenarioDater")->setDate(QDate(1941, 12, 31));
-        QCOMPARE(allies->units()->rowCount(), 1);
-        QVERIFY(allies->units()->rowAt(0).checked);
+        QCOMPARE(allies->units()->rowCount(), 2);
+        QVERIFY(allies->units()->rowAt(0).checked && !allies->units()->rowAt(0).outside);
+        QCOMPARE(allies->units()->rowAt(1).figureId, 14); // from 1943, checked above
+        QVERIFY(allies->units()->rowAt(1).checked && allies->units()->rowAt(1).outside);
+        QCOMPARE(units->model()->index(1, 0).data().toString(), QString("(2/60) Jay Car [not offered]"));
+        check(allies->units(), 1, false);
         child<QDateEdit>(e, "ScenarioDater")->setDate(QDate(1936, 3, 1));
-        QCOMPARE(allies->units()->rowCount(), 0);
+        QCOMPARE(allies->units()->rowCount(), 1); // figure 13, marked
+        QVERIFY(allies->units()->rowAt(0).outside);
         check(allies->armies(), armyRow(allies->armies(), 2), false);
+        check(allies->units(), 0, false);
         child<QDateEdit>(e, "ScenarioDater")->setDate(QDate(1945, 3, 1));
         QCOMPARE(allies->units()->rowCount(), 0); // no army, no units
+    }
+
+    // A stored scenario keeps every unit and group member on edit: those its
+    // side's armies and year do not offer come back marked and are saved
+    // again; only a figure the catalog no longer has is left out, and named.
+    void editKeepsUnitsTheArmiesAndYearDoNotOffer() {
+        Env env;
+        {
+            Database db;
+            QVERIFY(db.open(env.file));
+            // Axis, predefined, 1941, only Rostland checked: the tank (1942) and the
+            // neutral gun are not offered, figure 100777 is in no catalog. Allies from
+            // a list with the Sable Tank of 1944.
+            QCOMPARE(db.execute("INSERT INTO ScenarioTable (rowid, Campain, OpName, Year, ScenarioDate, Turns, "
+                                "AxisSetup, AlliedSetup, AxisPoints, AxisUnitMax, AxOpList) VALUES (5, 'V2ludGVy', "
+                                "'S2VlcA==', '1941', '1941-05-01', 8, 2, 1, 36, 4, 1);"
+                                "INSERT INTO ScenarioArmyList (ScenarioID, ArmyID, Axis) VALUES (5, 1, 1), (5, 2, 0);"
+                                "INSERT INTO ScenarioUnitsTable (ScenarioID, Axis, FigureID, Count) VALUES "
+                                "(5, 1, 198, 2), (5, 1, 12, 1), (5, 1, 199, 1), (5, 1, 100777, 1), (5, 0, 13, 0), "
+                                "(5, 0, 176, 0);"
+                                "INSERT INTO ScenarioOpListTable (ScenarioID, GroupID, FigureID, Axis, GrpName, "
+                                "IndexOrder) VALUES (5, 1, 198, 1, 'VmFu', 0), (5, 1, 12, 1, 'VmFu', 1), "
+                                "(5, 2, 199, 1, 'UmVhcg==', 0), (5, 2, 100777, 1, 'UmVhcg==', 1), "
+                                "(5, 2, 198, 1, 'UmVhcg==', 2)"),
+                     0);
+        }
+        QVERIFY(env.open());
+        QVERIFY(env.window->findChild<MilTab *>("tabasco")->activateTab(PlayerDBWindow::ScenariosPage));
+        auto *list = child<QTreeView>(env.window, "ScenarioList");
+        const auto edit = [&] {
+            list->selectionModel()->select(list->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            child<QPushButton>(env.window, "EditScenarioButton")->click();
+            return env.editor();
+        };
+        ScenarioEditorWindow *e = edit();
+        QVERIFY(e);
+        SidePage *axis = e->sidePage(AxisSide);
+        const auto shown = [](SidePage *side) {
+            QStringList rows;
+            for (int r = 0; r < side->units()->rowCount(); ++r) {
+                const QModelIndex i = side->units()->index(r, 0);
+                rows << QString("%1 %2 %3")
+                            .arg(i.data().toString(), i.data(Qt::CheckStateRole).toInt() ? "on" : "off",
+                                 side->units()->rowAt(r).count);
+            }
+            return rows;
+        };
+        QCOMPARE(shown(axis), (QStringList{"(7/40) Scout on 2", "(12/60) Pike Tank [not offered] on 1",
+                                           "(8/40) Mountain Gun [not offered] on 1"}));
+        QVERIFY(axis->units()->index(1, 0).data(Qt::AccessibleDescriptionRole).toString().contains("do not offer"));
+        QCOMPARE(axis->groups()->groupCount(), 2);
+        QCOMPARE(axis->groups()->group(0).units.size(), 2);
+        QCOMPARE(axis->groups()->group(1).units.size(), 2);
+        QCOMPARE(shown(e->sidePage(AlliedSide)),
+                 (QStringList{"(13/60) Rifle Squad on 0", "(5/40) Sable Tank [not offered] on 0"}));
+        // The figure the catalog lacks is named, once the editor shows.
+        auto &ui = env.f.interaction;
+        QTRY_COMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.lastMessage(), QString("Some units of this scenario can no longer be shown."));
+        QCOMPARE(ui.messages.last().explanation,
+                 QString("The figures database no longer has these figures:\nAxis units: figure 100777.\nAxis "
+                         "combat groups: figure 100777.\nThey are left out, and saving stores the scenario without "
+                         "them."));
+
+        child<QPushButton>(e, "SaveScenarioButton")->click();
+        QTRY_VERIFY(!env.editor());
+        Database &db = env.db();
+        const std::optional<ScenarioRecord> saved = ScenarioStore::LoadScenario(db, 5);
+        QVERIFY(saved);
+        QCOMPARE(saved->sides[AxisSide].units, (QList<ScenarioUnitRow>{{198, 2}, {12, 1}, {199, 1}}));
+        QCOMPARE(saved->sides[AlliedSide].units, (QList<ScenarioUnitRow>{{13, 0}, {176, 0}}));
+        QCOMPARE(saved->sides[AxisSide].groups,
+                 (QList<ScenarioGroupRow>{{1, "Van", 198}, {1, "Van", 12}, {2, "Rear", 199}, {2, "Rear", 198}}));
+
+        // A later date offers the tank: it is no longer marked, and stays checked.
+        e = edit();
+        QVERIFY(e);
+        child<QDateEdit>(e, "ScenarioDater")->setDate(QDate(1942, 6, 1));
+        axis = e->sidePage(AxisSide);
+        QCOMPARE(shown(axis), (QStringList{"(12/60) Pike Tank on 1", "(7/40) Scout on 2",
+                                           "(8/40) Mountain Gun [not offered] on 1"}));
+        QCOMPARE(axis->groups()->group(0).units.size(), 2);
+        delete e;
+    }
+
+    void editKeepsArmiesTheSideDoesNotOffer() {
+        // An exchange file may give the Axis side an Allied army (2) and an army
+        // this catalog lacks (100555): both stay with the scenario through a save.
+        Env env;
+        {
+            Database db;
+            QVERIFY(db.open(env.file));
+            QCOMPARE(db.execute("INSERT INTO ScenarioTable (rowid, Campain, OpName, Year, ScenarioDate, Turns, "
+                                "AxisSetup, AlliedSetup) VALUES (6, 'V2ludGVy', 'S2VlcA==', '1944', '1944-05-01', 8, "
+                                "0, 0);"
+                                "INSERT INTO ScenarioArmyList (ScenarioID, ArmyID, Axis) VALUES (6, 1, 1), (6, 2, 1), "
+                                "(6, 100555, 1), (6, 2, 0)"),
+                     0);
+        }
+        QVERIFY(env.open());
+        QVERIFY(env.window->findChild<MilTab *>("tabasco")->activateTab(PlayerDBWindow::ScenariosPage));
+        auto *list = child<QTreeView>(env.window, "ScenarioList");
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        child<QPushButton>(env.window, "EditScenarioButton")->click();
+        ScenarioEditorWindow *e = env.editor();
+        QVERIFY(e);
+        QAbstractItemModel *armies = child<QTreeView>(e->sidePage(AxisSide), "ArmList0")->model();
+        QStringList rows;
+        for (int r = 0; r < armies->rowCount(); ++r)
+            rows << armies->index(r, 0).data().toString() +
+                        (armies->index(r, 0).data(Qt::CheckStateRole).toInt() ? " on" : " off");
+        QCOMPARE(rows, (QStringList{"Alpine Corps off", "Rostland on", "Union [not offered] on",
+                                    "Army 100555 [not offered] on"}));
+        child<QPushButton>(e, "SaveScenarioButton")->click();
+        QTRY_VERIFY(!env.editor());
+        const std::optional<ScenarioRecord> saved = ScenarioStore::LoadScenario(env.db(), 6);
+        QVERIFY(saved);
+        QCOMPARE(saved->sides[AxisSide].armies, (QList<qint64>{1, 2, 100555}));
+        QCOMPARE(saved->sides[AlliedSide].armies, (QList<qint64>{2}));
     }
 
     void battlefieldDropsMovesAndPreview() {

@@ -16,6 +16,7 @@
 #include "scenarios/ScenarioStore.h"
 #include "widgets/MilTab.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,7 +185,10 @@ private slots:
                 auto *sheet = qobject_cast<ScenarioBSSheet *>(QApplication::activeModalWidget());
                 QVERIFY(sheet);
                 QCOMPARE(sheet->windowTitle(), QString("Make Scenario Battleset"));
-                sheet->TeamRadioButt[side]->click();
+                // The side as a screen reader chooses it: the radio's toggle action.
+                QAccessible::queryAccessibleInterface(sheet->TeamRadioButt[side])
+                    ->actionInterface()
+                    ->doAction(QAccessibleActionInterface::toggleAction());
                 (ok ? sheet->PlayitButton : sheet->CancelBSMake)->click();
             });
         };
@@ -212,8 +216,8 @@ private slots:
         QPushButton *draft = b->orderPage()->DraftButton;
         QVERIFY(draft->isEnabled());
         draft->click();
-        QCOMPARE(d->UnitsLimit->text(), QString("0"));
-        QCOMPARE(b->lists().mCurrentCost, 16); // both pieces of figure 13, within 30
+        QCOMPARE(d->UnitsLimit->text(), QString("5")); // the scenario's limit stays
+        QCOMPARE(b->lists().mCurrentCost, 16);         // both pieces of figure 13, within 30
         QCOMPARE(b->lists().selected().size(), 1);
     }
 

@@ -26,6 +26,28 @@ bool ensureDataDir(const QString &dataDir) {
     return QDir().mkpath(dataDir);
 }
 
+SeedResult seedFromShipped(const QString &dataDir, const QString &shippedDir) {
+    if (QDir::cleanPath(dataDir) == QDir::cleanPath(shippedDir) || QFile::exists(catalogPath(dataDir)))
+        return SeedResult::NotNeeded;
+    const QString shipped = catalogPath(shippedDir);
+    if (!QFile::exists(shipped))
+        return SeedResult::NothingShipped;
+    if (!ensureDataDir(dataDir))
+        return SeedResult::CopyFailed;
+    const QString catalog = catalogPath(dataDir);
+    const QString partial = catalog + QStringLiteral(".part");
+    QFile::remove(partial);
+    // The copy takes the shipped file's permissions, which may be read-only.
+    if (!QFile::copy(shipped, partial) ||
+        !QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther) ||
+        !QFile::rename(partial, catalog)) {
+        QFile::remove(partial);
+        return SeedResult::CopyFailed;
+    }
+    return SeedResult::Copied;
+}
+
 BackupResult makeBackupOnce(const QString &dataDir) {
     const QString backup = backupPath(dataDir);
     if (QFile::exists(backup))

@@ -16,6 +16,14 @@ QString backupPath(const QString &dataDir);
 // Creates the data folder when missing. False when it cannot be made.
 bool ensureDataDir(const QString &dataDir);
 
+// An installed program's first start: copies the catalog shipped in
+// shippedDir into dataDir when dataDir has none. The copy is made beside its
+// name and renamed into place, and the user may write it whatever the shipped
+// file's permissions; the shipped file is only read. Nothing is done when the
+// two folders are one, or when dataDir already has a catalog.
+enum class SeedResult { NotNeeded, Copied, NothingShipped, CopyFailed };
+SeedResult seedFromShipped(const QString &dataDir, const QString &shippedDir);
+
 // Copies the catalog to the backup when there is no backup yet. The backup is
 // thus the catalog as found at the first start that had a sound one; it is never
 // refreshed. Nothing is copied (and nothing is said) when there is no catalog,

@@ -49,25 +49,35 @@ bool BattleSetLists::LoadUnitsArray(QList<BSUnitObject> loaded) {
     return true;
 }
 
-QList<qint64> BattleSetLists::LoadStoredUnits(const QList<QPair<qint64, int>> &unitCounts) {
-    QList<qint64> skipped;
+QList<QPair<qint64, int>> BattleSetLists::LoadStoredUnits(const QList<QPair<qint64, int>> &unitCounts,
+                                                          const QList<BSUnitObject> &elsewhere) {
+    QList<QPair<qint64, int>> gone;
     for (const auto &[id, count] : unitCounts) {
+        if (count <= 0)
+            continue; // a row without pieces holds nothing of the set
         const int a = availableIndex(id);
-        if (a < 0 || count <= 0) {
-            skipped << id;
-            continue;
-        }
         int s = selectedIndex(id);
         if (s < 0) {
-            mACTList.append(mBSOList[a].Clone());
+            if (a >= 0) {
+                mACTList.append(mBSOList[a].Clone());
+            } else {
+                const auto found = std::find_if(elsewhere.cbegin(), elsewhere.cend(),
+                                                [id = id](const BSUnitObject &u) { return u.IAm(id); });
+                if (found == elsewhere.cend()) {
+                    gone.append({id, count});
+                    continue;
+                }
+                mACTList.append(found->Clone());
+            }
             s = int(mACTList.size()) - 1;
         }
         mACTList[s].mCurrCount += count;
-        mBSOList[a].mCurrCount = std::max(0, mBSOList[a].mRealCount - mACTList[s].mCurrCount);
+        if (a >= 0)
+            mBSOList[a].mCurrCount = std::max(0, mBSOList[a].mRealCount - mACTList[s].mCurrCount);
     }
     RecalculateTotals();
     RecalcAvail();
-    return skipped;
+    return gone;
 }
 
 MoveOutcome BattleSetLists::MoveHandler(qint64 id, int amount, const BattleLimits &limits) {

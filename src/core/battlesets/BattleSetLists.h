@@ -47,10 +47,15 @@ public:
     // An empty load leaves the list as it was and returns false.
     bool LoadUnitsArray(QList<BSUnitObject> loaded);
 
-    // Puts a stored set's units into the selection (edit mode). Units not among
-    // the available ones are skipped; their ids are returned. A stored count
-    // above the pieces now owned offers nothing more of that unit.
-    QList<qint64> LoadStoredUnits(const QList<QPair<qint64, int>> &unitCounts);
+    // Puts a stored set's units into the selection (edit mode), in their stored
+    // order. A unit among the available ones takes its pieces from there (a
+    // stored count above the pieces now owned offers nothing more of it). A
+    // unit found only in elsewhere (collection units outside the loaded year,
+    // side or armies) is selected without an available row, like a unit that
+    // stays in the set after another year was loaded. Returns the units found
+    // in neither, with their stored counts: they are no longer in the collection.
+    QList<QPair<qint64, int>> LoadStoredUnits(const QList<QPair<qint64, int>> &unitCounts,
+                                              const QList<BSUnitObject> &elsewhere = {});
 
     // Moves up to amount pieces (-1: all available) of a unit into the set,
     // within the limits (MoveHandler).

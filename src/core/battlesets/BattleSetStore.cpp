@@ -67,6 +67,36 @@ QList<BSUnitObject> AvailableUnits(store::Database &player, const QList<qint64> 
     return out;
 }
 
+QList<BSUnitObject> UnitsById(store::Database &player, const QList<qint64> &unitIds) {
+    QList<BSUnitObject> out;
+    if (unitIds.isEmpty())
+        return out;
+    store::Statement st = player.prepare(
+        QStringLiteral("SELECT FigureID, Name, pieces, Cost, Year, rowid, SetBase, SetIndex FROM UnitsTable WHERE "
+                       "rowid IN (%1) ORDER BY SetName, SetBase, SetIndex")
+            .arg(JoinIds(unitIds)));
+    while (st.next())
+        out.append(BSUnitObject(st.integer(0), st.text(1), st.toInt(2), st.toInt(3), st.text(4), st.integer(5),
+                                st.toInt(6), st.toInt(7)));
+    return out;
+}
+
+QHash<qint64, SetFit> UnitFits(store::Database &player, const QList<qint64> &unitIds, int year, bool axis) {
+    QHash<qint64, SetFit> out;
+    if (unitIds.isEmpty())
+        return out;
+    // The same tests as the queries that offer units: Year<=year, and the side's
+    // flag or the neutral one.
+    store::Statement st = player.prepare(
+        QStringLiteral("SELECT rowid, Year<=%1, (IsAxis=%2 OR IsNeutral=1) FROM UnitsTable WHERE rowid IN (%3)")
+            .arg(year)
+            .arg(axis ? 1 : 0)
+            .arg(JoinIds(unitIds)));
+    while (st.next())
+        out.insert(st.integer(0), SetFit{st.integer(1) == 0, st.integer(2) == 0});
+    return out;
+}
+
 std::optional<StoredBattleSet> LoadBattleSet(store::Database &player, qint64 setId) {
     const std::optional<SetHeader> header = ReadSetHeader(player, SetTable::BattleSets, setId);
     if (!header)

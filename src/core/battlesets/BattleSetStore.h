@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BSUnitObject.h"
+#include "SetFit.h"
 #include "SetHeaderStore.h"
 
 #include <QDate>
@@ -36,6 +37,16 @@ QList<ArmyChoice> ArmiesOfSide(store::Database &player, store::Database &catalog
 // The owned units of the armies up to the year, by set and number
 // (LoadUnitsArray's query). No armies give no units.
 QList<BSUnitObject> AvailableUnits(store::Database &player, const QList<qint64> &armyIds, int year);
+
+// The collection's units of the given ids, whatever their army, year or side
+// (a stored set's units that the builder's loaded list does not hold). Ids
+// without a row are left out.
+QList<BSUnitObject> UnitsById(store::Database &player, const QList<qint64> &unitIds);
+
+// How each of the units stands against a set's year and side (SetFit): later
+// than the year, or of the other side and not neutral, as the available units'
+// query counts them. Ids without a row are left out.
+QHash<qint64, SetFit> UnitFits(store::Database &player, const QList<qint64> &unitIds, int year, bool axis);
 
 // A stored battle set with its units in their saved order.
 struct StoredBattleSet {

@@ -125,7 +125,7 @@ int DraftLimit(const QString &pointsField) {
     return value > 0 ? value : 2000;
 }
 
-DraftResult Draft(BattleSetLists &lists, int pointsLimit, quint32 seed) {
+DraftResult Draft(BattleSetLists &lists, int pointsLimit, quint32 seed, int unitsLimit) {
     DraftResult result;
     const QList<BSUnitObject> &units = lists.available();
     const int last = int(units.size()) - 1;
@@ -135,7 +135,7 @@ DraftResult Draft(BattleSetLists &lists, int pointsLimit, quint32 seed) {
     QRandomGenerator random(seed);
     qint64 current = 0;
     qint64 left = pointsLimit;
-    while (last >= 0 && value != 0 && left > 0) {
+    while (last >= 0 && value != 0 && left > 0 && result.added < unitsLimit) {
         left = pointsLimit - current;
         int i = int(random.bounded(quint32(last + 1)));
         int passes = 0;

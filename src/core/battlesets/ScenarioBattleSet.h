@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 namespace zorv::store {
@@ -76,7 +77,9 @@ struct DraftResult {
 // added piece takes one scan of at most twice the list, so the draft ends after
 // at most (pieces available) scans whatever the seed. The totals are
 // recomputed at the end. The steps are logged to lcDraft.
-DraftResult Draft(BattleSetLists &lists, int pointsLimit, quint32 seed);
+// With a units limit the draft also stops when the set holds that many pieces.
+inline constexpr int NoUnitsLimit = std::numeric_limits<int>::max();
+DraftResult Draft(BattleSetLists &lists, int pointsLimit, quint32 seed, int unitsLimit = NoUnitsLimit);
 
 } // namespace ScenarioBattleSet
 } // namespace zorv::battlesets

@@ -2,6 +2,7 @@
 
 #include "common/ListRoles.h"
 
+#include <QColor>
 #include <QSet>
 
 namespace zorv::battlesets {
@@ -33,6 +34,18 @@ QList<qint64> SelectedUnitsModel::unitIds() const {
     return ids;
 }
 
+void SelectedUnitsModel::setFits(QHash<qint64, SetFit> fits, int year, bool axis) {
+    // Only units that do not fit are kept: the others look as they always did.
+    for (auto it = fits.begin(); it != fits.end();)
+        it = it->fits() ? fits.erase(it) : std::next(it);
+    const bool marksMove = !m_fits.isEmpty() || !fits.isEmpty();
+    m_fits = std::move(fits);
+    m_year = year;
+    m_axis = axis;
+    if (marksMove && rowCount() > 0)
+        emit dataChanged(index(0, Name), index(rowCount() - 1, Name));
+}
+
 int SelectedUnitsModel::rowOfUnit(qint64 id) const {
     return findRow([id](const BSUnitObject &u) { return u.mID == id; });
 }
@@ -41,10 +54,12 @@ QVariant SelectedUnitsModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const BSUnitObject &u = rowAt(index.row());
+    const auto fit = m_fits.constFind(u.mID);
+    const bool marked = fit != m_fits.cend() && index.column() == Name;
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case Name: return u.mName;
+        case Name: return marked ? u.mName + QLatin1Char(' ') + fit->mark(m_year, m_axis) : u.mName;
         case Cost: return QString::number(u.mCost);
         case Year: return u.mYear;
         case Count: return u.CurrString();
@@ -52,6 +67,9 @@ QVariant SelectedUnitsModel::data(const QModelIndex &index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         return index.column() == Name ? QVariant() : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: return marked ? QVariant(fit->explanation(m_year, m_axis)) : QVariant();
+    case Qt::ForegroundRole: return marked ? QVariant(SetFit::MarkColour) : QVariant();
     case CellTagRole:
         switch (index.column()) {
         case 0: return u.mFigID;

@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcCards, "zorv.cards")
 
@@ -39,6 +42,32 @@ int block(QPainter &p, int x, int top, int width, const QString &text) {
     const QRect used = p.boundingRect(area, WrapFlags, text);
     p.drawText(area, WrapFlags, text);
     return used.height();
+}
+
+// The largest text size from start down, one smaller per step, at which the
+// text fits; 1 when none does.
+int largestFittingSize(int start, const std::function<bool(int)> &fits) {
+    int size = std::clamp(start, 1, MaxCardFontSize);
+    while (size > 1 && !fits(size))
+        --size;
+    return size;
+}
+
+// Where the set number is drawn: it ends at mSetIDX on its baseline.
+QRect setNumberBox(const ROZDescriptor &d, const QString &setNumber, QPaintDevice *device) {
+    const QFontMetrics fm(CardFont(d.mSetIDFontSize, d.mSetIDBold), device);
+    const int width = fm.horizontalAdvance(setNumber);
+    return QRect(d.mSetIDX - width, d.mSetIDY - fm.ascent(), width, fm.ascent() + fm.descent());
+}
+
+// The width the name line may take: when the set number stands on the same
+// line to the right of the name, up to a blank before it; else any.
+int nameRoom(const ROZDescriptor &d, const QRect &setBox, QPaintDevice *device) {
+    const QFontMetrics fm(CardFont(d.mUnitFontSize, d.mUnitBold), device);
+    const bool sameLine = d.mUnitNameY - fm.ascent() <= setBox.bottom() && d.mUnitNameY + fm.descent() >= setBox.top();
+    if (sameLine && setBox.left() > d.mUnitNameX)
+        return setBox.left() - fm.horizontalAdvance(QLatin1Char(' ')) - d.mUnitNameX;
+    return INT_MAX;
 }
 
 // Where the abilities end at a text size: their measured heights added from mSAY.
@@ -152,12 +181,16 @@ QImage DrawROZCard(const QImage &cardTemplate, const ROZDescriptor &d, const ROZ
 
     if (!u.armyLogo.isNull())
         p.drawImage(QPoint(d.mArmyLogoX, d.mArmyLogoY), u.armyLogo);
-    line(p, d.mUnitNameX, d.mUnitNameY, u.name + QLatin1Char(' ') + QString::number(u.year), d.mUnitFontSize,
-         d.mUnitBold);
-
     const QString setNumber = QString::number(u.setBase) + QLatin1Char('/') + QString::number(u.setIndex);
-    p.setFont(CardFont(d.mSetIDFontSize, d.mSetIDBold));
-    p.drawText(QPoint(d.mSetIDX - p.fontMetrics().horizontalAdvance(setNumber), d.mSetIDY), setNumber);
+    const QRect setBox = setNumberBox(d, setNumber, &card);
+    // A long name is drawn smaller until it fits its room.
+    const QString name = u.name + QLatin1Char(' ') + QString::number(u.year);
+    const int room = nameRoom(d, setBox, &card);
+    const int nameSize = largestFittingSize(d.mUnitFontSize, [&](int size) {
+        return QFontMetrics(CardFont(size, d.mUnitBold), &card).horizontalAdvance(name) <= room;
+    });
+    line(p, d.mUnitNameX, d.mUnitNameY, name, nameSize, d.mUnitBold);
+    line(p, setBox.left(), d.mSetIDY, setNumber, d.mSetIDFontSize, d.mSetIDBold);
 
     p.setFont(CardFont(d.mTypeInfoFontSize, d.mTypeInfoBold));
     const int typeWidth = wrapWidth(d.mTypeInfoMaxWid);
@@ -171,8 +204,17 @@ QImage DrawROZCard(const QImage &cardTemplate, const ROZDescriptor &d, const ROZ
 
     if (!u.hasStats)
         return card;
-    p.setFont(CardFont(d.mWZFontSize, d.mWZBold));
-    block(p, d.mWZX, d.mWZY, wrapWidth(d.mWZMaxWid), u.warZones);
+    // The war zones wrap, and are drawn smaller until they fit their box.
+    const int zonesWidth = wrapWidth(d.mWZMaxWid);
+    const int zonesSize = largestFittingSize(d.mWZFontSize, [&](int size) {
+        if (d.mWZMaxHi <= 0)
+            return true;
+        p.setFont(CardFont(size, d.mWZBold));
+        const QRect used = p.boundingRect(QRect(0, 0, zonesWidth, TallestBlock), WrapFlags, u.warZones);
+        return used.height() <= d.mWZMaxHi && used.width() <= zonesWidth;
+    });
+    p.setFont(CardFont(zonesSize, d.mWZBold));
+    block(p, d.mWZX, d.mWZY, zonesWidth, u.warZones);
 
     const int columns[] = {d.mStatS, d.mStatM, d.mStatL};
     const QString heads[] = {d.mStatHS, d.mStatHM, d.mStatHL};

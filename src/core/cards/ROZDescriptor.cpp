@@ -57,7 +57,7 @@ bool sectionValues(ROZDescriptor &d, const QString &section, Values &v) {
     } else if (section == QLatin1String("WarZones")) {
         d.mWZFontSize = SectionFontSize;
         v.number("xpos", d.mWZX).number("ypos", d.mWZY).number("fontsize", d.mWZFontSize);
-        v.number("maxwid", d.mWZMaxWid).flag("bold", d.mWZBold);
+        v.number("maxwid", d.mWZMaxWid).number("maxheight", d.mWZMaxHi).flag("bold", d.mWZBold);
     } else if (section == QLatin1String("TypeInfo")) {
         d.mTypeInfoFontSize = SectionFontSize;
         d.mTypeInfoMaxWid = UnwrappedWidth;

@@ -19,6 +19,10 @@ namespace zorv::cards {
 // flag stays set. A section present starts its font size at 12 (and TypeInfo
 // its maxwid at 9999) before its values are read; an absent section leaves
 // zeros, false flags and empty texts.
+//
+// WarZones takes a value of the program's own, maxheight: the wrapped war
+// zones are drawn smaller until they fit that height (without it they keep
+// their size).
 struct ROZDescriptor {
     static constexpr int MaxMagnitude = 1000000;
     static constexpr int MaxTextLength = 1000; // longer fixed texts are cut here
@@ -53,6 +57,7 @@ struct ROZDescriptor {
     int mTypeInfoMaxWid = 0;
     int mUnitPicX = 0, mUnitPicY = 0;
     int mWZMaxWid = 0;
+    int mWZMaxHi = 0; // 0: as tall as it comes
     int mStatS = 0, mStatM = 0, mStatL = 0, mStatN = 0;
     int mStatL1 = 0, mStatL2 = 0, mStatL3 = 0;
     QString mStatHS, mStatHM, mStatHL;

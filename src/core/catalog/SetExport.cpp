@@ -42,7 +42,7 @@ std::optional<SetFileContents> collect(store::Database &catalog, qint64 setId) {
         f.cost = figures.integer(2);
         f.availability = figures.integer(3);
         f.armyId = figures.integer(4);
-        f.year = figures.integer(5);
+        f.year = figures.text(5);
         f.setId = setId;
         f.typeId = figures.integer(6);
         f.number = figures.integer(7);

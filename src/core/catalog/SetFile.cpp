@@ -3,12 +3,12 @@
 #include "CatalogText.h"
 #include "app/ConversionStuff.h"
 #include "common/BackgroundJob.h"
+#include "common/ExchangeValues.h"
 #include "common/XmlDocumentReader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -24,13 +24,18 @@ bool named(const QXmlStreamReader &x, QLatin1String name) {
     return x.name().compare(name, Qt::CaseInsensitive) == 0;
 }
 
+using ExchangeValues::ValueKind;
+
 // One value element of a data element: its name, whether it holds a picture
 // (a longer limit) and where its text goes.
 struct Field {
     QLatin1String name;
-    bool picture;
+    ValueKind kind;
     std::function<void(const QString &)> take;
 };
+
+constexpr ValueKind Text = ValueKind::Text;
+constexpr ValueKind Picture = ValueKind::Picture;
 
 auto number(qint64 &target) {
     return [&target](const QString &text) { target = CatalogText::leadingNumber(text); };
@@ -69,19 +74,18 @@ private:
         while (!stopped() && x.readNextStartElement()) {
             if (x.name() == QLatin1String("SetNode") && !c.set.present) {
                 c.set.present = true;
-                readValues({{QLatin1String("SetID"), false, number(c.set.id)},
-                            {QLatin1String("SetName"), false, text(c.set.name)},
-                            {QLatin1String("SetCount"), false, number(c.set.count)},
-                            {QLatin1String("SetNumber"), false, number(c.set.number)}});
+                readValues({{QLatin1String("SetID"), Text, number(c.set.id)},
+                            {QLatin1String("SetName"), Text, text(c.set.name)},
+                            {QLatin1String("SetCount"), Text, number(c.set.count)},
+                            {QLatin1String("SetNumber"), Text, number(c.set.number)}});
             } else if (named(x, QLatin1String("ArmyListNode"))) {
                 readList(QLatin1String("ArmyData"), [&] { readArmy(c); });
             } else if (named(x, QLatin1String("TypeListNode"))) {
                 readList(QLatin1String("TypeData"), [&] { readType(c); });
             } else if (named(x, QLatin1String("FigureNode"))) {
                 readList(QLatin1String("FigureData"), [&] { readFigure(c); });
-            } else if (named(x, QLatin1String("SAListNode"))) {
-                readList(QLatin1String("SAEntry"), [&] { readAbility(c); });
             } else {
+                // SAListNode too: the catalog's abilities stay its own.
                 x.skipCurrentElement();
             }
         }
@@ -108,85 +112,46 @@ private:
                 continue;
             }
             QString value;
-            if (readElementText(field->picture ? MaxPictureChars : MaxTextChars, value))
+            if (readElementText(field->kind, value))
                 field->take(value);
         }
-    }
-
-    // A positive id met twice among rows of one kind makes the file ambiguous.
-    void noteId(QSet<qint64> &seen, qint64 id, const char *kind, int line) {
-        if (id <= 0)
-            return;
-        if (seen.contains(id))
-            fail(QStringLiteral("It gives the id %1 to two %2 (the second on line %3).")
-                     .arg(id)
-                     .arg(QLatin1String(kind))
-                     .arg(line));
-        seen.insert(id);
     }
 
     void readArmy(SetFileContents &c) {
         SetFileArmy a;
         a.line = int(x.lineNumber());
-        readValues({{QLatin1String("ArmyName"), false, text(a.name)},
-                    {QLatin1String("ArmyShortName"), false, text(a.shortName)},
-                    {QLatin1String("ArmyPicture"), true, text(a.picture)},
-                    {QLatin1String("ArmyPicMask"), true, text(a.mask)},
-                    {QLatin1String("RowID"), false, number(a.id)},
-                    {QLatin1String("IsAxis"), false, flag(a.isAxis)},
-                    {QLatin1String("IsNeutral"), false, flag(a.isNeutral)}});
-        noteId(armyIds, a.id, "armies", a.line);
+        readValues({{QLatin1String("ArmyName"), Text, text(a.name)},
+                    {QLatin1String("ArmyShortName"), Text, text(a.shortName)},
+                    {QLatin1String("ArmyPicture"), Picture, text(a.picture)},
+                    {QLatin1String("ArmyPicMask"), Picture, text(a.mask)},
+                    {QLatin1String("RowID"), Text, number(a.id)},
+                    {QLatin1String("IsAxis"), Text, flag(a.isAxis)}});
         c.armies.append(std::move(a));
     }
 
     void readType(SetFileContents &c) {
         SetFileType t;
         t.line = int(x.lineNumber());
-        readValues({{QLatin1String("TypeName"), false, text(t.name)}, {QLatin1String("RowID"), false, number(t.id)}});
-        noteId(typeIds, t.id, "unit types", t.line);
+        readValues({{QLatin1String("TypeName"), Text, text(t.name)}, {QLatin1String("RowID"), Text, number(t.id)}});
         c.types.append(std::move(t));
     }
 
     void readFigure(SetFileContents &c) {
         SetFileFigure f;
         f.line = int(x.lineNumber());
-        readValues({{QLatin1String("FigureName"), false, text(f.name)},
-                    {QLatin1String("FigureCost"), false, number(f.cost)},
-                    {QLatin1String("Availability"), false, number(f.availability)},
-                    {QLatin1String("ArmyID"), false, number(f.armyId)},
-                    {QLatin1String("HistoryYear"), false, number(f.year)},
-                    {QLatin1String("SetID"), false, number(f.setId)},
-                    {QLatin1String("TypeID"), false, number(f.typeId)},
-                    {QLatin1String("ItemTypeIndex"), false, number(f.number)},
-                    {QLatin1String("FigurePicture"), true, text(f.picture)},
-                    {QLatin1String("RowID"), false, number(f.id)},
-                    {QLatin1String("SAList"), false, text(f.saList)},
-                    {QLatin1String("Speed"), false, text(f.speed)},
-                    {QLatin1String("DefFront"), false, text(f.defFront)},
-                    {QLatin1String("DefRear"), false, text(f.defRear)},
-                    {QLatin1String("AI1"), false, text(f.ai[0])},
-                    {QLatin1String("AI2"), false, text(f.ai[1])},
-                    {QLatin1String("AI3"), false, text(f.ai[2])},
-                    {QLatin1String("AT1"), false, text(f.at[0])},
-                    {QLatin1String("AT2"), false, text(f.at[1])},
-                    {QLatin1String("AT3"), false, text(f.at[2])}});
-        noteId(figureIds, f.id, "figures", f.line);
+        readValues({{QLatin1String("FigureName"), Text, text(f.name)},
+                    {QLatin1String("FigureCost"), Text, number(f.cost)},
+                    {QLatin1String("Availability"), Text, number(f.availability)},
+                    {QLatin1String("ArmyID"), Text, number(f.armyId)},
+                    {QLatin1String("HistoryYear"), Text, text(f.year)},
+                    {QLatin1String("SetID"), Text, number(f.setId)},
+                    {QLatin1String("TypeID"), Text, number(f.typeId)},
+                    {QLatin1String("ItemTypeIndex"), Text, number(f.number)},
+                    {QLatin1String("FigurePicture"), Picture, text(f.picture)},
+                    {QLatin1String("RowID"), Text, number(f.id)}});
         c.figures.append(std::move(f));
         reportProgress();
     }
-
-    void readAbility(SetFileContents &c) {
-        SetFileAbility a;
-        a.line = int(x.lineNumber());
-        readValues({{QLatin1String("RowID"), false, number(a.id)},
-                    {QLatin1String("Header"), false, text(a.header)},
-                    {QLatin1String("Text"), false, text(a.text)},
-                    {QLatin1String("SortText"), false, text(a.sortText)}});
-        noteId(abilityIds, a.id, "special abilities", a.line);
-        c.abilities.append(std::move(a));
-    }
-
-    QSet<qint64> armyIds, typeIds, figureIds, abilityIds;
 };
 
 void element(QXmlStreamWriter &w, const char *name, const QString &value) {
@@ -199,9 +164,9 @@ void element(QXmlStreamWriter &w, const char *name, qint64 value) {
 } // namespace
 
 SetFileRead read(const QByteArray &bytes, JobControl *control) {
-    if (bytes.size() > MaxFileBytes) {
+    if (bytes.size() > ExchangeValues::MaxFileBytes) {
         SetFileRead out;
-        out.error = QStringLiteral("It is larger than %1 MB.").arg(MaxFileBytes >> 20);
+        out.error = ExchangeValues::fileTooLarge(bytes.size());
         return out;
     }
     return Reader(bytes, control).run();
@@ -215,8 +180,8 @@ SetFileRead readFile(const QString &path, JobControl *control) {
         out.error = QStringLiteral("\"%1\" cannot be opened: %2").arg(name, file.errorString());
         return out;
     }
-    if (file.size() > MaxFileBytes) {
-        out.error = QStringLiteral("\"%1\" is larger than %2 MB.").arg(name).arg(MaxFileBytes >> 20);
+    if (file.size() > ExchangeValues::MaxFileBytes) {
+        out.error = QStringLiteral("\"%1\": %2").arg(name, ExchangeValues::fileTooLarge(file.size()));
         return out;
     }
     out = read(file.readAll(), control);
@@ -227,7 +192,6 @@ SetFileRead readFile(const QString &path, JobControl *control) {
 
 bool write(QIODevice &out, const SetFileContents &c, JobControl *control) {
     QXmlStreamWriter w(&out);
-    w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeStartElement(Root);
 

@@ -42,7 +42,8 @@ struct SetFileFigure {
     int line = 0;
     qint64 id = 0, setId = 0, armyId = 0, typeId = 0;
     QString name, picture, saList;
-    qint64 cost = 0, availability = 0, year = 0, number = 0;
+    QString year; // HistoryYear, a text as the format has it
+    qint64 cost = 0, availability = 0, number = 0;
     QString speed, defFront, defRear;
     std::array<QString, 3> ai, at;
 };
@@ -71,27 +72,26 @@ struct SetFileRead {
 
 namespace SetFile {
 
-inline constexpr qint64 MaxFileBytes = qint64(256) << 20;
-// Longest value taken from a file: picture strings, and every other value.
-inline constexpr qint64 MaxPictureChars = qint64(16) << 20;
-inline constexpr qint64 MaxTextChars = qint64(1) << 20;
-
 // Reads a set exchange file from its bytes. Elements are read as the format
 // says: the root exactly ZorvSetExport; SetNode (the first counts), ArmyData,
-// TypeData, FigureData and SAEntry by their exact names; the list elements
-// and value elements without regard to case; unknown elements skipped; a
-// repeated value element's last value counts. Refused: text that is not
-// well-formed XML, another root, a value longer than its limit, and an id
-// given twice to rows of one kind. Progress (when a control is given) counts
-// characters read; a cancel ends the read with cancelled set.
+// TypeData and FigureData by their exact names; the list elements and value
+// elements without regard to case; unknown elements skipped; a repeated value
+// element's last value counts. What an import never uses is not read: an
+// army's IsNeutral, a figure's stats and SAList, and SAListNode (those fields
+// stay empty). An id given twice is read twice: the import keeps the first.
+// Refused: text that is not well-formed XML, another root, a value longer
+// than its limit (common/ExchangeValues). Progress (when a control is given)
+// counts characters read; a cancel ends the read with cancelled set.
 SetFileRead read(const QByteArray &bytes, JobControl *control = nullptr);
 
 // Reads the file at path; every error names the file.
 SetFileRead readFile(const QString &path, JobControl *control = nullptr);
 
 // Writes the contents in the format: SetNode, ArmyListNode, TypeListNode,
-// FigureNode, SAListNode, every value as an element's text. False when the
-// device refuses a write or the control cancels.
+// FigureNode, SAListNode, every value as an element's text, without white
+// space between elements (a reader that keeps white space would take
+// indentation for text). False when the device refuses a write or the
+// control cancels.
 bool write(QIODevice &out, const SetFileContents &contents, JobControl *control = nullptr);
 QByteArray toBytes(const SetFileContents &contents);
 

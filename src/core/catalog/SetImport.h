@@ -12,26 +12,25 @@ class Database;
 } // namespace zorv
 
 // "Import Set": adds the set of an exchange file to the catalog with its
-// figures and the armies, unit types and special abilities they need.
+// figures and the armies and unit types the file carries.
 //
-// The file is not trusted. Every figure goes into the imported set, whatever
-// its own SetID says. An army, type or ability whose id is free is added under
-// that id; one whose id is taken is the same row only when the catalog's name
-// is equal, otherwise it is added under a new user-made id and the figures are
-// pointed to it. A figure whose id is taken gets a new id of its set's range.
-// Rows that cannot be added as they are (a bad id, number, army, type,
-// availability or name) are left out, and pictures that are not JPEG pictures
-// of a sane size are dropped; each is noted in the report. The whole import is
-// one transaction: it adds everything or nothing.
+// Rows are matched by id alone, so the catalogs of two players keep agreeing
+// on ids: an army, unit type or figure whose id is free is added under that
+// id with the values of the file, as the file has them (names still encoded);
+// one whose id is taken - by the catalog, or by an earlier row of the same
+// file - is skipped without comparing names or contents. A figure whose
+// number its set already has is skipped too (the unique index would refuse it). Every
+// skipped row is listed in the report, except one whose id the catalog has
+// under the same name (that row is there already): nothing else is missing. A picture
+// string is kept as read when it decodes to a picture; one that decodes to no
+// picture is left out and noted. The whole import is one transaction: it adds
+// everything the report says or nothing.
 namespace zorv::catalog::SetImport {
 
 // Ids the file may give: 1 to this.
 inline constexpr qint64 MaxFileId = 999999999;
 // A set's item count must lie in 1..this (the editor's own limit).
 inline constexpr qint64 MaxSetCount = 999;
-// A picture from a file is kept only when it is a JPEG of at most this many
-// pixels on each side.
-inline constexpr int MaxPictureSide = 4096;
 
 // Whether the file's set can be imported, and if not, what to tell the user.
 struct Check {
@@ -43,15 +42,13 @@ struct Check {
 };
 Check check(store::Database &catalog, const SetFileContents &contents);
 
-// True when the picture string decodes to a JPEG of a sane size.
-bool isUsablePicture(const QString &pictureString);
-
 struct Report {
     bool ok = false;
     bool cancelled = false;
-    QString error;                                         // why nothing was added
-    int figures = 0, armies = 0, types = 0, abilities = 0; // rows added
-    QStringList notes;                                     // rows left out or changed, one sentence each
+    QString error;                          // why nothing was added
+    int figures = 0, armies = 0, types = 0; // rows added
+    QStringList skipped;                    // rows of the file that were not added, one sentence each
+    QStringList notes;                      // rows added with a value left out or worth a look, one sentence each
 };
 
 // Imports into the catalog in one transaction (a savepoint when the caller

@@ -5,6 +5,7 @@
 // records, and the whole document checked for well-formedness even after the
 // part that is read.
 #include "common/BackgroundJob.h"
+#include "common/ExchangeValues.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,12 +13,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace zorv {
 
 class XmlDocumentReader {
 protected:
-    XmlDocumentReader(const QByteArray &bytes, JobControl *control) : x(bytes), control(control), total(bytes.size()) {}
+    XmlDocumentReader(const QByteArray &bytes, JobControl *control)
+        : x(bytes), bytes(bytes), control(control), total(bytes.size()) {}
 
     // Reads the document whose root is root, calling readRoot on it; wrongRoot
     // gives the message for another first element. Returns the reason the file
@@ -42,35 +45,37 @@ protected:
             return QStringLiteral("It is not well-formed XML (line %1, column %2: %3).")
                 .arg(x.lineNumber())
                 .arg(x.columnNumber())
-                .arg(x.errorString());
+                .arg(parserMessage());
         if (!sawRoot)
             return QStringLiteral("It holds no XML element.");
         return {};
     }
 
     // The current element's own text (text inside nested elements is not part
-    // of it), at most limit characters; false when the element does not end
-    // or its text cannot be taken (the reason is kept). A character XML cannot
-    // hold - a lone surrogate or a noncharacter, which a file declaring an
-    // encoding such as UTF-7 can carry in - makes the file unusable: written
-    // again, it could not be read.
-    bool readElementText(qint64 limit, QString &value) {
+    // of it), within the limit for its kind of value; false when the element
+    // does not end or its text cannot be taken (the reason is kept). A
+    // character XML cannot hold - a lone surrogate or a noncharacter, which a
+    // file declaring an encoding such as UTF-7 can carry in - makes the file
+    // unusable: written again, it could not be read.
+    bool readElementText(ExchangeValues::ValueKind kind, QString &value) {
+        const qint64 limit = ExchangeValues::limitOf(kind);
         const QString element = x.name().toString();
         const qint64 line = x.lineNumber();
         while (!x.atEnd()) {
             switch (x.readNext()) {
             case QXmlStreamReader::Characters:
                 if (value.size() + x.text().size() > limit) {
-                    fail(QStringLiteral("The value of <%1> on line %2 is longer than %3 characters.")
+                    fail(QStringLiteral("The value of <%1> on line %2 is longer than %3.")
                              .arg(element)
                              .arg(line)
-                             .arg(limit));
+                             .arg(ExchangeValues::limitText(kind)));
                     return false;
                 }
-                if (!onlyXmlCharacters(x.text())) {
-                    fail(QStringLiteral("The value of <%1> on line %2 holds a character XML cannot hold.")
+                if (const std::optional<char32_t> bad = firstNonXmlCharacter(x.text())) {
+                    fail(QStringLiteral("The value of <%1> on line %2 holds the character %3, which XML cannot hold.")
                              .arg(element)
-                             .arg(line));
+                             .arg(line)
+                             .arg(ExchangeValues::characterName(*bad)));
                     return false;
                 }
                 value += x.text();
@@ -83,7 +88,8 @@ protected:
         return false;
     }
 
-    static bool onlyXmlCharacters(QStringView text) {
+    // The first character of text that XML cannot hold, if any.
+    static std::optional<char32_t> firstNonXmlCharacter(QStringView text) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
@@ -91,9 +97,19 @@ protected:
                 continue;
             }
             if ((c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) || QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
-                return false;
+                return char32_t(c);
         }
-        return true;
+        return std::nullopt;
+    }
+
+    // The parser's reason. A control character it stopped at shows in its
+    // message as nothing ("Unexpected ''."), so the character is named.
+    QString parserMessage() const {
+        const std::optional<char32_t> c = ExchangeValues::controlCharacterOnLine(bytes, x.lineNumber());
+        if (c && x.error() == QXmlStreamReader::NotWellFormedError)
+            return QStringLiteral("the control character %1 is not allowed in XML")
+                .arg(ExchangeValues::characterName(*c));
+        return ExchangeValues::printable(x.errorString());
     }
 
     // Keeps the first reason only.
@@ -111,6 +127,7 @@ protected:
     }
 
     QXmlStreamReader x;
+    QByteArray bytes;
     JobControl *control;
     qint64 total;
     QString error;

@@ -1,5 +1,6 @@
 #include "ROZStatExchange.h"
 
+#include "common/ExchangeValues.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
@@ -91,7 +92,8 @@ QString orNull(const QString &text) {
     return text.isEmpty() ? QString() : text;
 }
 
-store::DbError replaceUnitStats(store::Database &player, qint64 unit, const StatItem &item) {
+store::DbError replaceUnitStats(store::Database &player, qint64 unit, const StatItem &item,
+                                const QString &cardPicture) {
     store::Transaction tx(player);
     if (!tx.isActive())
         return player.lastError();
@@ -103,9 +105,9 @@ store::DbError replaceUnitStats(store::Database &player, qint64 unit, const Stat
             !e.ok())
             return e;
     }
-    // The stored count is the number of abilities actually imported, never a
-    // count taken on trust from the file.
-    const qint64 saCount = item.saCount > 0 ? item.abilities.size() : 0;
+    // The count is stored as the file says; the card shows the abilities
+    // that are there.
+    const qint64 saCount = item.saCount;
     Statement stats = player.prepare(
         QStringLiteral("INSERT INTO UnitStatsTable (FigureID, Speed, DefFront, DefRear, AI1, AI2, AI3, AT1, AT2, AT3, "
                        "SACount, CardPicture, ROZWarZones) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
@@ -115,7 +117,7 @@ store::DbError replaceUnitStats(store::Database &player, qint64 unit, const Stat
         stats.bind(5 + i, orNull(item.ai[i]));
         stats.bind(8 + i, orNull(item.at[i]));
     }
-    stats.bind(11, saCount).bind(12, orNull(item.cardPicture)).bind(13, orNull(item.warZones));
+    stats.bind(11, saCount).bind(12, orNull(cardPicture)).bind(13, orNull(item.warZones));
     if (auto e = run(std::move(stats)); !e.ok())
         return e;
     if (saCount > 0) {
@@ -154,7 +156,9 @@ ImportResult ImportROZStats(store::Database &player, const QList<StatItem> &item
     if (!all.isActive())
         return {player.lastError().ok() ? store::DbError{1, QStringLiteral("The import could not begin.")}
                                         : player.lastError(),
-                0, 0};
+                0,
+                0,
+                {}};
     for (const StatItem &item : items) {
         if (item.figureId >= FirstUserFigureId && !includeUserFigures) {
             ++result.skipped;
@@ -162,19 +166,28 @@ ImportResult ImportROZStats(store::Database &player, const QList<StatItem> &item
         }
         const std::optional<qint64> unit = ownedUnit(player, item.figureId, result.error);
         if (!result.error.ok())
-            return {result.error, 0, 0};
+            return {result.error, 0, 0, {}};
         if (!unit) {
             ++result.skipped;
             continue;
         }
-        if (store::DbError e = replaceUnitStats(player, *unit, item); !e.ok())
-            return {e, 0, 0};
+        // A card picture is kept as read when it decodes to a picture.
+        QString cardPicture = item.cardPicture;
+        if (!cardPicture.isEmpty() && !ExchangeValues::isReadablePicture(cardPicture)) {
+            cardPicture.clear();
+            result.notes << QStringLiteral("The card picture of figure %1 was left out: it is not a picture.")
+                                .arg(item.figureId);
+        }
+        if (store::DbError e = replaceUnitStats(player, *unit, item, cardPicture); !e.ok())
+            return {e, 0, 0, {}};
         ++result.imported;
     }
     if (const int rc = all.commit(); rc != 0)
         return {player.lastError().ok() ? store::DbError{rc, QStringLiteral("The import could not be kept.")}
                                         : player.lastError(),
-                0, 0};
+                0,
+                0,
+                {}};
     return result;
 }
 

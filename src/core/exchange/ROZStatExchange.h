@@ -41,10 +41,13 @@ struct ImportResult {
     store::DbError error; // the first failed statement; nothing was changed then
     int imported = 0;     // items that replaced a unit's stats
     int skipped = 0;      // items for figures the player does not own, or left out
+    QStringList notes;    // values left out (a card picture that is not a picture)
 };
 
 // Replaces the stats and special abilities of every owned unit the items name
-// (the first unit when several own the figure). Each unit is one savepoint
+// (the first unit when several own the figure). Values are stored as read,
+// SACount too; abilities are added only when SACount is above 0. A card
+// picture that decodes to no picture is left out and noted. Each unit is one savepoint
 // inside one transaction for the whole file, every statement checked: a
 // failure leaves the database as it was. Items with user-made figure ids are
 // imported only when includeUserFigures is set.

@@ -1,5 +1,7 @@
 #include "ROZStatFile.h"
 
+#include "common/XmlDocumentReader.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -25,65 +27,58 @@ void element(QXmlStreamWriter &xml, const char *name, const QString &value) {
     xml.writeTextElement(QLatin1String(name), xmlSafe(value));
 }
 
-class Reader {
+using ExchangeValues::ValueKind;
+
+class Reader : XmlDocumentReader {
 public:
-    explicit Reader(const QByteArray &bytes) : xml(bytes) {}
+    explicit Reader(const QByteArray &bytes) : XmlDocumentReader(bytes, nullptr) {}
 
     ROZStatParse parse() {
         ROZStatParse result;
-        if (!xml.readNextStartElement() || xml.name() != QLatin1String(ROZStatRoot))
-            return damaged(result);
         QList<StatItem> items;
-        while (!tooLong && xml.readNextStartElement()) {
-            if (xml.name().compare(QLatin1String("StatNode"), Qt::CaseInsensitive) != 0) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            while (!tooLong && xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("StatItem"))
-                    items.append(readItem());
-                else
-                    xml.skipCurrentElement();
-            }
-        }
-        // The whole document must be well-formed, also after the root.
-        while (!tooLong && !xml.atEnd())
-            xml.readNext();
-        if (tooLong) {
-            result.error = QStringLiteral("The stat file holds a value that is too long to be a stat.");
+        const QString reason = readDocument(
+            QLatin1String(ROZStatRoot),
+            [](QStringView name) {
+                return QStringLiteral("Its first element is <%1>, not <%2>.").arg(name, QLatin1String(ROZStatRoot));
+            },
+            [&] { readRoot(items); });
+        if (!reason.isEmpty()) {
+            result.error = QString::fromLatin1(DamagedStatFileMessage);
+            result.detail = reason;
             return result;
         }
-        if (xml.hasError())
-            return damaged(result);
         result.items = std::move(items);
         return result;
     }
 
 private:
-    ROZStatParse &damaged(ROZStatParse &result) {
-        result.error = QString::fromLatin1(DamagedStatFileMessage);
-        if (xml.hasError())
-            result.detail = QStringLiteral("Line %1, column %2: %3")
-                                .arg(xml.lineNumber())
-                                .arg(xml.columnNumber())
-                                .arg(xml.errorString());
-        return result;
-    }
+    bool stopped() const { return failedOrCancelled(); }
 
-    QString text() {
-        QString value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        if (value.size() > MaxStatValueChars) {
-            tooLong = true;
-            return {};
+    void readRoot(QList<StatItem> &items) {
+        while (!stopped() && x.readNextStartElement()) {
+            if (x.name().compare(QLatin1String("StatNode"), Qt::CaseInsensitive) != 0) {
+                x.skipCurrentElement();
+                continue;
+            }
+            while (!stopped() && x.readNextStartElement()) {
+                if (x.name() == QLatin1String("StatItem"))
+                    items.append(readItem());
+                else
+                    x.skipCurrentElement();
+            }
         }
-        return value;
     }
 
-    bool is(const char *name) const { return xml.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+    QString text(ValueKind kind = ValueKind::Text) {
+        QString value;
+        return readElementText(kind, value) ? value : QString();
+    }
+
+    bool is(const char *name) const { return x.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
     StatItem readItem() {
         StatItem item;
-        while (!tooLong && xml.readNextStartElement()) {
+        while (!stopped() && x.readNextStartElement()) {
             if (is("Speed"))
                 item.speed = text();
             else if (is("DefFront"))
@@ -105,39 +100,40 @@ private:
             else if (is("SACount"))
                 item.saCount = leadingNumber(text());
             else if (is("CardPicture"))
-                item.cardPicture = text();
+                item.cardPicture = text(ValueKind::Picture);
             else if (is("ROZWarZones"))
                 item.warZones = text();
             else if (is("FigureID"))
                 item.figureId = leadingNumber(text());
-            else if (is("SAList"))
-                item.abilities = readAbilities();
-            else
-                xml.skipCurrentElement();
+            else if (is("SAList")) {
+                // The list counts only when it has children.
+                if (QList<StatKey> keys; readAbilities(keys))
+                    item.abilities = std::move(keys);
+            } else
+                x.skipCurrentElement();
         }
         return item;
     }
 
-    // Every child of SAList is one ability, whatever its name.
-    QList<StatKey> readAbilities() {
-        QList<StatKey> keys;
-        while (!tooLong && xml.readNextStartElement()) {
+    // Every child of SAList is one ability, whatever its name. False when the
+    // list has no children.
+    bool readAbilities(QList<StatKey> &keys) {
+        bool any = false;
+        while (!stopped() && x.readNextStartElement()) {
+            any = true;
             StatKey key;
-            while (!tooLong && xml.readNextStartElement()) {
+            while (!stopped() && x.readNextStartElement()) {
                 if (is("Header"))
                     key.header = text();
                 else if (is("Text"))
                     key.text = text();
                 else
-                    xml.skipCurrentElement();
+                    x.skipCurrentElement();
             }
             keys.append(key);
         }
-        return keys;
+        return any;
     }
-
-    QXmlStreamReader xml;
-    bool tooLong = false;
 };
 
 } // namespace
@@ -159,13 +155,18 @@ qint64 leadingNumber(QStringView text) {
 }
 
 ROZStatParse ParseROZStatXml(const QByteArray &bytes) {
+    if (bytes.size() > MaxStatFileBytes) {
+        ROZStatParse result;
+        result.error = QString::fromLatin1(DamagedStatFileMessage);
+        result.detail = ExchangeValues::fileTooLarge(bytes.size());
+        return result;
+    }
     return Reader(bytes).parse();
 }
 
 QByteArray WriteROZStatXml(const QList<StatItem> &items) {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QLatin1String(ROZStatRoot));
     xml.writeStartElement(QStringLiteral("StatNode"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ExchangeValues.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -34,12 +36,13 @@ struct StatItem {
 inline constexpr char ROZStatRoot[] = "ZorvROZStatExport";
 inline constexpr char DamagedStatFileMessage[] = "Damaged XML file or not a Stat Export XML-file.";
 
-// Limits that keep a hostile file from exhausting memory. A real file holds
-// one small text per value and at most a card picture of a few hundred KB.
-inline constexpr qint64 MaxStatFileBytes = 256ll * 1024 * 1024;
-inline constexpr qsizetype MaxStatValueChars = 16 * 1024 * 1024;
+// The limit of the whole file; values have the limits of every exchange file
+// (common/ExchangeValues).
+inline constexpr qint64 MaxStatFileBytes = ExchangeValues::MaxFileBytes;
 
-// The document (UTF-8, with its declaration) for the items in order.
+// The document (UTF-8, with its declaration) for the items in order, without
+// white space between elements (a reader that keeps white space would take
+// indentation for text).
 QByteArray WriteROZStatXml(const QList<StatItem> &items);
 
 struct ROZStatParse {
@@ -52,7 +55,10 @@ struct ROZStatParse {
 // Items are the children named exactly StatItem of the root's children named
 // StatNode (in any letter case); inside an item, element names are read in any
 // letter case and unknown ones ignored. Numbers are the leading number of their
-// text, 0 without one.
+// text, 0 without one. An SAList counts only when it has children. Read in the
+// frame every exchange file shares (common/XmlDocumentReader): a file or value
+// beyond its limit and a value holding a character XML cannot hold are refused
+// like a damaged file, detail saying why.
 ROZStatParse ParseROZStatXml(const QByteArray &bytes);
 
 // The leading whole number of a text (blanks, an optional sign, digits), 0

@@ -2,8 +2,8 @@
 
 #include "app/ConversionStuff.h"
 #include "catalog/CatalogText.h"
-#include "catalog/SetImport.h"
 #include "common/BackgroundJob.h"
+#include "common/ExchangeValues.h"
 #include "scenarios/ScenarioRules.h"
 #include "store/Database.h"
 #include "store/KelvoPictureStuff.h"
@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -128,6 +129,15 @@ int clampInt(qint64 value, int low, int high) {
     return int(std::clamp<qint64>(value, low, high));
 }
 
+// The leading number of a value as the file spells it ("-4" of "-4 units"),
+// for messages; at most 40 characters of it.
+QString numberAsWritten(const QString &text) {
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch m = leading.match(text);
+    const QString n = m.hasMatch() ? m.captured(1) : QStringLiteral("0");
+    return n.size() > 40 ? n.left(40) + QStringLiteral("...") : n;
+}
+
 // How the import treats each ScenarioData value.
 enum class Kind { Text, Picture, Turns, Choice, Points, UnitLimit, Degrees, Date, Flag };
 
@@ -152,13 +162,28 @@ Kind kindOf(const QString &element) {
     return kinds.value(element, Kind::Text);
 }
 
+// The range the scenario editor's control shows for a number; values outside
+// it are brought to its nearer end.
+struct Range {
+    int low, high;
+};
+Range rangeOf(Kind kind) {
+    switch (kind) {
+    case Kind::Turns: return {scenarios::Rules::MinTurns, scenarios::Rules::MaxTurns};
+    case Kind::Choice: return {0, 2};
+    case Kind::Points: return {0, MaxPoints};
+    case Kind::UnitLimit: return {0, MaxUnitLimit};
+    default: return {0, 0};
+    }
+}
+
 class Importer {
 public:
     Importer(Database &player, Database &catalog, const ScenarioFileContents &c, JobControl *control)
         : player(player), catalog(catalog), c(c), control(control) {}
 
     ImportResult run() {
-        if (!c.hasScenarioData) {
+        if (c.scenarios.isEmpty()) {
             result.message = ImportErrorMessage;
             result.detail = QStringLiteral("The file holds no scenario data.");
             return result;
@@ -169,8 +194,18 @@ public:
         store::Transaction tx(player);
         if (!tx.isActive())
             return failed(ImportErrorMessage, player.lastError());
-        if (!insertScenario())
-            return result;
+        prepareLookups();
+        for (qsizetype n = 0; n < c.scenarios.size(); ++n) {
+            // With more than one scenario in the file, each message says which.
+            prefix = c.scenarios.size() > 1 ? QStringLiteral("Scenario %1 of the file: ").arg(n + 1) : QString();
+            if (!insertScenario(c.scenarios[n]))
+                return result;
+        }
+        prefix.clear();
+        if (c.scenarios.size() > 1)
+            result.notes << QStringLiteral("The file holds %1 scenarios; each was imported. Its armies, units, "
+                                           "combat groups and map went with the last one.")
+                                .arg(c.scenarios.size());
         for (int side = 0; side < SideCount; ++side)
             if (!insertSide(side))
                 return result;
@@ -188,6 +223,9 @@ private:
         result.message = message;
         result.detail =
             error.message.isEmpty() ? QStringLiteral("The database reported error %1.").arg(error.code) : error.message;
+        result.missingUnits.clear();
+        result.notes.clear();
+        result.scenarioIds.clear();
         return result;
     }
 
@@ -202,104 +240,157 @@ private:
         return false;
     }
 
-    bool insertScenario() {
+    void note(const QString &sentence) { result.notes << prefix + sentence; }
+
+    // The number for a column, brought into the range its control shows; a
+    // changed value is noted from what to what.
+    int ranged(const QString &element, const QString &text, Kind kind) {
+        const qint64 number = catalog::CatalogText::leadingNumber(text);
+        int stored = 0;
+        QString range;
+        if (kind == Kind::Degrees) {
+            stored = int(((number % 360) + 360) % 360);
+            range = QStringLiteral("degrees are counted 0 to 359");
+        } else {
+            const Range r = rangeOf(kind);
+            stored = clampInt(number, r.low, r.high);
+            range = QStringLiteral("the scenario editor shows %1 to %2").arg(r.low).arg(r.high);
+        }
+        if (stored != number)
+            note(QStringLiteral("%1 %2 was changed to %3 (%4).")
+                     .arg(element, numberAsWritten(text))
+                     .arg(stored)
+                     .arg(range));
+        return stored;
+    }
+
+    bool insertScenario(const ScenarioFileData &data) {
+        const QStringList &columns = ScenarioFile::DataElements();
+        for (int i = 0; i < columns.size(); ++i) {
+            const int place = i + 1;
+            const auto found = data.constFind(columns[i]);
+            if (found == data.constEnd()) {
+                scenarioInsert.bindNull(place);
+                continue;
+            }
+            const QString &text = *found;
+            const Kind kind = kindOf(columns[i]);
+            switch (kind) {
+            case Kind::Text: scenarioInsert.bind(place, text); break;
+            case Kind::Picture:
+                if (ExchangeValues::isReadablePicture(text)) {
+                    scenarioInsert.bind(place, text);
+                } else {
+                    scenarioInsert.bindNull(place);
+                    note(QStringLiteral("The %1 was left out: it is not a picture.")
+                             .arg(columns[i] == QLatin1String("MapPicture") ? QStringLiteral("map picture")
+                                                                            : QStringLiteral("scenario picture")));
+                }
+                break;
+            case Kind::Turns:
+            case Kind::Choice:
+            case Kind::Points:
+            case Kind::UnitLimit:
+            case Kind::Degrees: scenarioInsert.bind(place, ranged(columns[i], text, kind)); break;
+            case Kind::Date:
+                if (const QString d = dateText(text); !d.isEmpty()) {
+                    scenarioInsert.bind(place, d);
+                } else {
+                    scenarioInsert.bindNull(place);
+                    note(QStringLiteral("ScenarioDate \"%1\" is not a date: the date was left empty.")
+                             .arg(text.left(40)));
+                }
+                break;
+            case Kind::Flag: scenarioInsert.bind(place, ConversionStuff::StringToBoolean(text)); break;
+            }
+        }
+        if (scenarioInsert.exec() != 0) {
+            failed(ImportErrorMessage, failure(player, scenarioInsert));
+            return false;
+        }
+        scenarioInsert.reset();
+        id = player.lastInsertRowId();
+        result.scenarioIds << id;
+        // Which parts of the sides the scenario keeps: a set-up mode above 0
+        // switches a side's units on (and no later scenario of the file
+        // switches them off); the group flags as the last one present says.
+        const auto above0 = [&](const char *column) {
+            return catalog::CatalogText::leadingNumber(data.value(QLatin1String(column))) > 0;
+        };
+        troops[scenarios::AxisSide] = troops[scenarios::AxisSide] || above0("AxisSetup");
+        troops[scenarios::AlliedSide] = troops[scenarios::AlliedSide] || above0("AlliedSetup");
+        for (const auto &[column, side] :
+             {std::pair{"AxOpList", scenarios::AxisSide}, std::pair{"AllOpList", scenarios::AlliedSide}})
+            if (const auto flag = data.constFind(QLatin1String(column)); flag != data.constEnd())
+                groups[side] = ConversionStuff::StringToBoolean(*flag);
+        return true;
+    }
+
+    void prepareLookups() {
         const QStringList &columns = ScenarioFile::DataElements();
         QStringList places;
         for (int i = 1; i <= columns.size(); ++i)
             places << QStringLiteral("?%1").arg(i);
-        Statement insert = player.prepare(
+        scenarioInsert = player.prepare(
             QStringLiteral("INSERT INTO ScenarioTable (%1) VALUES (%2)").arg(columns.join(", "), places.join(", ")));
-        for (int i = 0; i < columns.size(); ++i) {
-            const int place = i + 1;
-            const auto found = c.data.constFind(columns[i]);
-            if (found == c.data.constEnd()) {
-                insert.bindNull(place);
-                continue;
-            }
-            const QString &text = *found;
-            const qint64 number = catalog::CatalogText::leadingNumber(text);
-            switch (kindOf(columns[i])) {
-            case Kind::Text: insert.bind(place, text); break;
-            case Kind::Picture:
-                if (catalog::SetImport::isUsablePicture(text)) {
-                    insert.bind(place, text);
-                } else {
-                    insert.bindNull(place);
-                    result.notes << QStringLiteral("The %1 is not a usable JPEG picture and was left out.")
-                                        .arg(columns[i] == QLatin1String("MapPicture")
-                                                 ? QStringLiteral("map picture")
-                                                 : QStringLiteral("scenario picture"));
-                }
-                break;
-            case Kind::Turns:
-                insert.bind(place, clampInt(number, scenarios::Rules::MinTurns, scenarios::Rules::MaxTurns));
-                break;
-            case Kind::Choice: insert.bind(place, clampInt(number, 0, 2)); break;
-            case Kind::Points: insert.bind(place, clampInt(number, 0, MaxPoints)); break;
-            case Kind::UnitLimit: insert.bind(place, clampInt(number, 0, MaxUnitLimit)); break;
-            case Kind::Degrees: insert.bind(place, int(((number % 360) + 360) % 360)); break;
-            case Kind::Date:
-                if (const QString d = dateText(text); !d.isEmpty())
-                    insert.bind(place, d);
-                else
-                    insert.bindNull(place);
-                break;
-            case Kind::Flag: insert.bind(place, ConversionStuff::StringToBoolean(text)); break;
-            }
-        }
-        if (insert.exec() != 0) {
-            failed(ImportErrorMessage, failure(player, insert));
-            return false;
-        }
-        id = player.lastInsertRowId();
-        // Which parts of the sides the scenario keeps, from the values as stored.
-        const auto setup = [&](const char *column) {
-            return clampInt(catalog::CatalogText::leadingNumber(c.data.value(QLatin1String(column))), 0, 2);
-        };
-        const auto flag = [&](const char *column) {
-            return ConversionStuff::StringToBoolean(c.data.value(QLatin1String(column)));
-        };
-        troops[scenarios::AxisSide] = setup("AxisSetup") > 0;
-        troops[scenarios::AlliedSide] = setup("AlliedSetup") > 0;
-        groups[scenarios::AxisSide] = flag("AxOpList");
-        groups[scenarios::AlliedSide] = flag("AllOpList");
-        return true;
+        setByName = catalog.prepare(QStringLiteral("SELECT rowid FROM SetTable WHERE SetName=?1"));
+        figureInSet =
+            catalog.prepare(QStringLiteral("SELECT rowid FROM FigureTable WHERE SetID=?1 AND ItemTypeIndex=?2"));
+        figureById = catalog.prepare(QStringLiteral("SELECT 1 FROM FigureTable WHERE rowid=?1"));
     }
 
-    // The local figure for a unit of the file; nothing when it has none.
-    std::optional<qint64> resolve(const ScenarioFileTroop &t) {
-        // Without a set name there is nothing to look up by: the id is kept.
-        if (t.setName.isEmpty())
-            return t.figureId;
-        // A file names few sets: each name is looked up once.
-        auto known = setIds.constFind(t.setName);
-        if (known == setIds.constEnd()) {
-            std::optional<qint64> found;
-            setByName.reset();
-            setByName.bind(1, t.setName);
-            if (setByName.next()) {
-                found = setByName.integer(0);
-                if (setByName.next())
-                    found.reset();
-            }
-            known = setIds.insert(t.setName, found);
-        }
-        if (!*known)
+    // The only row a lookup gives, or nothing when it gives none or several.
+    static std::optional<qint64> onlyRow(Statement &st) {
+        if (!st.next())
             return std::nullopt;
-        const qint64 setId = **known;
+        const qint64 row = st.integer(0);
+        if (st.next())
+            return std::nullopt;
+        return row;
+    }
+
+    // The local figure of a unit: its set is looked up by name (when exactly
+    // one set has it, that set's id replaces the file's), then the figure by
+    // set and number (when exactly one matches, its id replaces the file's).
+    // A unit that cannot be matched keeps the file's figure id.
+    qint64 resolve(const ScenarioFileTroop &t) {
+        qint64 setId = t.setId;
+        if (!t.setName.isEmpty()) {
+            auto known = setIds.constFind(t.setName);
+            if (known == setIds.constEnd()) {
+                setByName.reset();
+                setByName.bind(1, t.setName);
+                known = setIds.insert(t.setName, onlyRow(setByName));
+            }
+            if (*known)
+                setId = **known;
+        }
         figureInSet.reset();
         figureInSet.bind(1, setId).bind(2, t.itemTypeIndex);
-        if (!figureInSet.next())
-            return std::nullopt;
-        const qint64 figureId = figureInSet.integer(0);
-        if (figureInSet.next())
-            return std::nullopt;
-        return figureId;
+        return onlyRow(figureInSet).value_or(t.figureId);
+    }
+
+    bool inCatalog(qint64 figureId) {
+        auto known = figureKnown.constFind(figureId);
+        if (known == figureKnown.constEnd()) {
+            figureById.reset();
+            figureById.bind(1, figureId);
+            known = figureKnown.insert(figureId, figureById.next());
+        }
+        return *known;
+    }
+
+    static QString unitName(const ScenarioFileTroop &t) {
+        const QString set = K::B64ToString(t.setName).trimmed();
+        if (set.isEmpty())
+            return QStringLiteral("figure %1").arg(t.figureId);
+        return QStringLiteral("%1 number %2 (figure %3)").arg(set).arg(t.itemTypeIndex).arg(t.figureId);
     }
 
     bool insertSide(int side) {
         const ScenarioFileSide &s = c.sides[side];
         const bool axis = AxisBooleanFromIndex(side);
+        const QString sideName = axis ? QStringLiteral("Axis") : QStringLiteral("Allied");
         Statement army = player.prepare(
             QStringLiteral("INSERT INTO ScenarioArmyList (ScenarioID, ArmyID, Axis) VALUES (?1, ?2, ?3)"));
         for (qint64 armyId : s.armies) {
@@ -316,25 +407,25 @@ private:
             return true;
         // File figure id -> local figure id; the group members below go through it too.
         QHash<qint64, qint64> local;
-        QSet<qint64> missing;
-        setByName = catalog.prepare(QStringLiteral("SELECT rowid FROM SetTable WHERE SetName=?1"));
-        figureInSet =
-            catalog.prepare(QStringLiteral("SELECT rowid FROM FigureTable WHERE SetID=?1 AND ItemTypeIndex=?2"));
         Statement unit = player.prepare(QStringLiteral(
             "INSERT INTO ScenarioUnitsTable (ScenarioID, Axis, Count, FigureID) VALUES (?1, ?2, ?3, ?4)"));
         for (const ScenarioFileTroop &t : s.troops) {
             if (!step())
                 return false;
-            const std::optional<qint64> figure = resolve(t);
-            if (!figure) {
-                missing.insert(t.figureId);
-                result.missingUnits
-                    << QStringLiteral("%1 number %2").arg(K::B64ToString(t.setName)).arg(t.itemTypeIndex);
-                continue;
-            }
-            local.insert(t.figureId, *figure);
+            const qint64 figure = resolve(t);
+            local.insert(t.figureId, figure);
+            if (!inCatalog(figure))
+                result.missingUnits << QStringLiteral("%1 unit %2").arg(sideName, unitName(t));
+            const int count = clampInt(t.count, 0, MaxCount);
+            if (count != t.count)
+                note(QStringLiteral("The count of the %1 unit %2, %3, was changed to %4 (the scenario editor shows "
+                                    "0 to %5).")
+                         .arg(sideName, unitName(t))
+                         .arg(t.count)
+                         .arg(count)
+                         .arg(MaxCount));
             unit.reset();
-            unit.bind(1, id).bind(2, axis).bind(3, clampInt(t.count, 0, MaxCount)).bind(4, *figure);
+            unit.bind(1, id).bind(2, axis).bind(3, count).bind(4, figure);
             if (unit.exec() != 0) {
                 failed(DamagedFileMessage, failure(player, unit));
                 return false;
@@ -349,9 +440,13 @@ private:
         for (const ScenarioFileMember &m : s.members) {
             if (!step())
                 return false;
-            // A member whose unit was not found goes with it.
-            if (missing.contains(m.figureId) && !local.contains(m.figureId))
-                continue;
+            // A member follows its unit to the local figure; one whose unit
+            // kept the file's id (or that has no unit) keeps it too.
+            const qint64 figure = local.value(m.figureId, m.figureId);
+            if (!inCatalog(figure))
+                result.missingUnits << QStringLiteral("a member of the %1 group \"%2\" (figure %3)")
+                                           .arg(sideName, K::B64ToString(m.groupName).trimmed())
+                                           .arg(m.figureId);
             const int index = nextIndex.value(m.groupId, 0);
             nextIndex[m.groupId] = index + 1;
             member.reset();
@@ -359,7 +454,7 @@ private:
                 .bind(2, axis)
                 .bind(3, m.groupName.isEmpty() ? QString() : m.groupName)
                 .bind(4, m.groupId)
-                .bind(5, local.value(m.figureId, m.figureId))
+                .bind(5, figure)
                 .bind(6, index);
             if (member.exec() != 0) {
                 failed(DamagedFileMessage, failure(player, member));
@@ -377,9 +472,9 @@ private:
             if (!step())
                 return false;
             if (m.blockId < 0 || m.blockId >= CellCount) {
-                result.notes << QStringLiteral("A map tile for the cell %1, which the battlefield does not have, was "
-                                               "left out.")
-                                    .arg(m.blockId);
+                note(QStringLiteral("The map tile for the cell %1 was left out: the battlefield has the cells 0 to %2.")
+                         .arg(m.blockId)
+                         .arg(CellCount - 1));
                 continue;
             }
             cell.reset();
@@ -401,11 +496,13 @@ private:
     const ScenarioFileContents &c;
     JobControl *control;
     ImportResult result;
+    QString prefix;
     qint64 id = 0;
     qint64 done = 0, total = 0;
     std::array<bool, SideCount> troops{}, groups{};
-    Statement setByName, figureInSet;
+    Statement scenarioInsert, setByName, figureInSet, figureById;
     QHash<QString, std::optional<qint64>> setIds;
+    QHash<qint64, bool> figureKnown;
 };
 
 } // namespace
@@ -441,7 +538,7 @@ std::optional<ScenarioFileContents> Collect(Database &player, Database &catalog,
         return std::nullopt;
     }
     ScenarioFileContents c;
-    c.hasScenarioData = true;
+    ScenarioFileData &data = c.scenarios.emplace_back();
     for (int i = 0; i < columns.size(); ++i) {
         QString value;
         switch (kindOf(columns[i])) {
@@ -452,7 +549,7 @@ std::optional<ScenarioFileContents> Collect(Database &player, Database &catalog,
         default: value = row.isNull(i) ? QString() : QString::number(row.integer(i)); break;
         }
         if (!value.isEmpty())
-            c.data.insert(columns[i], value);
+            data.insert(columns[i], value);
     }
     const auto setup = [&](const char *column) { return row.integer(int(columns.indexOf(QLatin1String(column)))) > 0; };
     const auto flag = [&](const char *column) { return row.boolean(int(columns.indexOf(QLatin1String(column)))); };

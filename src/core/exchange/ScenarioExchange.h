@@ -60,21 +60,25 @@ ExportResult ExportScenario(const QString &playerFile, const QString &catalogFil
 struct ImportResult {
     bool ok = false;
     bool cancelled = false;
-    QString message; // the dialog's message when not ok
-    QString detail;  // why, when not ok
-    qint64 scenarioId = 0;
-    QStringList missingUnits; // units the local catalog does not have, left out
-    QStringList notes;        // values that were dropped (unusable pictures, cells off the grid)
+    QString message;           // the dialog's message when not ok
+    QString detail;            // why, when not ok
+    qint64 scenarioId = 0;     // the last scenario made, which has the sides and the map
+    QList<qint64> scenarioIds; // every scenario made, in file order
+    QStringList missingUnits;  // units and group members stored with figure ids the local catalog lacks
+    QStringList notes;         // values changed or left out, each from what to what
 };
 
-// Adds the file's scenario as a new scenario, all in one transaction: on any
-// failure or a cancel nothing is written. Numbers are brought into their
-// ranges; a picture that is not a usable JPEG is left out. A unit whose set
-// name the catalog knows is stored under the local figure with the same number
-// in that set; a unit whose set name it does not know (or whose number it
-// lacks) is left out and listed in missingUnits; a unit without a set name
-// keeps its id. Combat group members follow their units through the same
-// translation and keep their file order (IndexOrder).
+// Adds a new scenario for each ScenarioData of the file, all in one
+// transaction: on any failure or a cancel nothing is written (and the lists
+// are empty). The armies, units, groups and map cells go with the last
+// scenario. Numbers a control of the scenario editor could not show are
+// brought into its range, and each change is noted; a picture string that
+// decodes to no picture is left out and noted. A unit's set is looked up by
+// name, then its figure by set and number in the set; a unit that cannot be
+// matched keeps the file's figure id. Every unit is stored; those whose figure
+// the local catalog lacks are listed in missingUnits. Combat group members
+// follow their units to the local figure ids (keeping the file's when their
+// unit did) and are numbered in file order per group (IndexOrder).
 ImportResult Import(store::Database &player, store::Database &catalog, const ScenarioFileContents &contents,
                     JobControl *control = nullptr);
 

@@ -3,6 +3,7 @@
 #include "app/ConversionStuff.h"
 #include "catalog/CatalogText.h"
 #include "common/BackgroundJob.h"
+#include "common/ExchangeValues.h"
 #include "common/XmlDocumentReader.h"
 
 #include <QBuffer>
@@ -56,9 +57,8 @@ private:
     void readRoot(ScenarioFileContents &c) {
         while (!stopped() && x.readNextStartElement()) {
             const QStringView name = x.name();
-            if (name == QLatin1String("ScenarioData") && !c.hasScenarioData) {
-                c.hasScenarioData = true;
-                c.data = readValues(ScenarioFile::DataElements());
+            if (name == QLatin1String("ScenarioData")) {
+                c.scenarios << readValues(ScenarioFile::DataElements());
             } else if (name == QLatin1String("AxisTree")) {
                 readSide(c.sides[AxisSide]);
             } else if (name == QLatin1String("AlliedTree")) {
@@ -66,7 +66,6 @@ private:
             } else if (name == QLatin1String("MapLayout")) {
                 readMap(c.map);
             } else {
-                // A second ScenarioData is ignored like any unknown element.
                 x.skipCurrentElement();
             }
         }
@@ -146,7 +145,8 @@ private:
                 continue;
             }
             QString value;
-            if (readElementText(isPicture(name) ? MaxPictureChars : MaxTextChars, value) && !value.isEmpty())
+            const auto kind = isPicture(name) ? ExchangeValues::ValueKind::Picture : ExchangeValues::ValueKind::Text;
+            if (readElementText(kind, value) && !value.isEmpty())
                 values.insert(name, value);
         }
         return values;
@@ -155,17 +155,18 @@ private:
 
 class Writer {
 public:
-    Writer(QIODevice &out, JobControl *control, qint64 total) : x(&out), control(control), total(total) {
-        x.setAutoFormatting(true);
-    }
+    Writer(QIODevice &out, JobControl *control, qint64 total) : x(&out), control(control), total(total) {}
 
     bool run(const ScenarioFileContents &c) {
         x.writeStartDocument();
         x.writeStartElement(Root);
-        x.writeStartElement(QStringLiteral("ScenarioData"));
-        for (const QString &name : DataElements())
-            x.writeTextElement(name, c.data.value(name));
-        x.writeEndElement();
+        const QList<ScenarioFileData> scenarios = c.scenarios.isEmpty() ? QList<ScenarioFileData>{{}} : c.scenarios;
+        for (const ScenarioFileData &data : scenarios) {
+            x.writeStartElement(QStringLiteral("ScenarioData"));
+            for (const QString &name : DataElements())
+                x.writeTextElement(name, data.value(name));
+            x.writeEndElement();
+        }
         if (!writeSide(QStringLiteral("AxisTree"), c.sides[AxisSide]) ||
             !writeSide(QStringLiteral("AlliedTree"), c.sides[AlliedSide]))
             return false;
@@ -261,6 +262,11 @@ const QStringList &DataElements() {
 }
 
 ScenarioFileRead read(const QByteArray &bytes, JobControl *control) {
+    if (bytes.size() > ExchangeValues::MaxFileBytes) {
+        ScenarioFileRead out;
+        out.error = ExchangeValues::fileTooLarge(bytes.size());
+        return out;
+    }
     return Reader(bytes, control).run();
 }
 
@@ -272,8 +278,8 @@ ScenarioFileRead readFile(const QString &path, JobControl *control) {
         out.error = QStringLiteral("\"%1\" cannot be opened: %2").arg(name, file.errorString());
         return out;
     }
-    if (file.size() > MaxFileBytes) {
-        out.error = QStringLiteral("\"%1\" is larger than %2 MB.").arg(name).arg(MaxFileBytes >> 20);
+    if (file.size() > ExchangeValues::MaxFileBytes) {
+        out.error = QStringLiteral("\"%1\": %2").arg(name, ExchangeValues::fileTooLarge(file.size()));
         return out;
     }
     out = read(file.readAll(), control);

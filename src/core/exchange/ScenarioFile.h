@@ -55,13 +55,17 @@ struct ScenarioFileSide {
     bool operator==(const ScenarioFileSide &) const = default;
 };
 
-// The contents of a scenario exchange file (root ZorvMgrScenario). The
-// ScenarioData values are kept as the texts of their elements, keyed by element
-// name (which is also the ScenarioTable column); an element the file left empty
-// is not in the table. Sides are indexed like the editor: 0 Axis, 1 Allies.
+// The values of one ScenarioData, as the texts of their elements, keyed by
+// element name (which is also the ScenarioTable column); an element the file
+// left empty is not in the table.
+using ScenarioFileData = QHash<QString, QString>;
+
+// The contents of a scenario exchange file (root ZorvMgrScenario): each
+// ScenarioData in file order (a file the program writes has one; the import
+// makes a scenario of each, and the sides and the map go with the last), the
+// sides, indexed like the editor: 0 Axis, 1 Allies, and the map cells.
 struct ScenarioFileContents {
-    bool hasScenarioData = false;
-    QHash<QString, QString> data;
+    QList<ScenarioFileData> scenarios;
     std::array<ScenarioFileSide, scenarios::SideCount> sides;
     QList<ScenarioFileCell> map;
     bool operator==(const ScenarioFileContents &) const = default;
@@ -77,11 +81,6 @@ struct ScenarioFileRead {
 
 namespace ScenarioFile {
 
-inline constexpr qint64 MaxFileBytes = qint64(64) << 20;
-// Longest value taken from a file: the two pictures, and every other value.
-inline constexpr qint64 MaxPictureChars = qint64(8) << 20;
-inline constexpr qint64 MaxTextChars = qint64(256) << 10;
-
 // The children of ScenarioData in the order they are written.
 const QStringList &DataElements();
 
@@ -89,14 +88,17 @@ const QStringList &DataElements();
 // ZorvMgrScenario; elements are matched by their exact names; unknown elements
 // are skipped; an element without text carries no value; numbers are the
 // leading decimal number of their text. Refused, with the reason: text that is
-// not well-formed XML, another root, a value longer than its limit, and an
-// ArmyList, TroopBlock, OpBlock or MapBlock without the id it is about.
+// not well-formed XML, another root, a file or a value longer than its limit
+// (common/ExchangeValues), and an ArmyList, TroopBlock, OpBlock or MapBlock
+// without the id it is about.
 ScenarioFileRead read(const QByteArray &bytes, JobControl *control = nullptr);
 ScenarioFileRead readFile(const QString &path, JobControl *control = nullptr);
 
-// Writes the contents: ScenarioData, AxisTree, AlliedTree, MapLayout, every
-// value as the text of an element without attributes. False when the device
-// refuses a write or the control cancels.
+// Writes the contents: ScenarioData (one for each in the contents, at least
+// one), AxisTree, AlliedTree, MapLayout, every value as the text of an
+// element without attributes and no white space between elements (a reader
+// that keeps white space would take indentation for text). False when the
+// device refuses a write or the control cancels.
 bool write(QIODevice &out, const ScenarioFileContents &contents, JobControl *control = nullptr);
 QByteArray toBytes(const ScenarioFileContents &contents);
 

@@ -10,11 +10,18 @@ namespace zorv::webexport {
 
 namespace {
 
-// The JPEG bytes of a picture string; empty when it holds none a browser could show.
+// The JPEG bytes of a picture string; empty when it holds no picture. A string
+// holding another format (an exchange file keeps PNG, GIF and BMP as read) is
+// encoded as JPEG here, since every picture of the page is named .jpg.
 QByteArray jpegOf(QByteArrayView pictureString) {
     bool ok = false;
     QByteArray bytes = KelvoPictureStuff::DecodeBase64Lines(pictureString, &ok);
-    return ok && bytes.startsWith("\xFF\xD8\xFF") ? bytes : QByteArray();
+    if (!ok || bytes.isEmpty())
+        return {};
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return bytes;
+    const QImage picture = KelvoPictureStuff::StringToPicture(QString::fromLatin1(pictureString));
+    return KelvoPictureStuff::DecodeBase64Lines(KelvoPictureStuff::PictureToString(picture));
 }
 
 } // namespace

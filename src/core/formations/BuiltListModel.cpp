@@ -14,12 +14,29 @@ int BuiltListModel::rowOfKey(int key) const {
     return findRow([key](const BuiltEntry &e) { return e.key == key; });
 }
 
+void BuiltListModel::setSetChoice(int year, int side) {
+    if (year == m_year && side == m_side)
+        return;
+    m_year = year;
+    m_side = side;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, Name), index(rowCount() - 1, Name));
+}
+
 QVariant BuiltListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const BuiltEntry &e = rowAt(index.row());
+    const battlesets::SetFit fit = e.fitFor(m_year, m_side);
+    const bool marked = index.column() == Name && !fit.fits();
     switch (role) {
-    case Qt::DisplayRole: return index.column() == Name ? e.name : QString::number(e.cost);
+    case Qt::DisplayRole:
+        if (index.column() != Name)
+            return QString::number(e.cost);
+        return marked ? e.name + QLatin1Char(' ') + fit.mark(m_year, m_side == 0) : e.name;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: return marked ? QVariant(fit.explanation(m_year, m_side == 0)) : QVariant();
+    case Qt::ForegroundRole: return marked ? QVariant(battlesets::SetFit::MarkColour) : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() == Name ? QVariant() : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
     case TagRole + tags::BuiltList::EntryId: return e.id;

@@ -21,12 +21,21 @@ public:
     explicit BuiltListModel(QObject *parent = nullptr) : RowTableModel(parent) {}
 
     int rowOfKey(int key) const;
+    // The set's year and side (0 Axis, 1 Allies): an entry that does not fit
+    // them shows its mark after its name ("[after 1944]") and says why in its
+    // tool tip and to screen readers.
+    void setSetChoice(int year, int side);
 
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Name: formations before units, then by cost; Cost: by cost.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    // The builder's own start: 1945, Axis.
+    int m_year = 1945;
+    int m_side = 0;
 };
 
 } // namespace zorv::formations

@@ -21,15 +21,13 @@ store::DbError failure(store::Database &db, const store::Statement &st) {
 
 } // namespace
 
-QList<StockUnit> StockUnits(store::Database &player, const QList<qint64> &armyIds, int year) {
+namespace {
+
+const QString StockColumns =
+    QStringLiteral("SELECT FigureID, Name, pieces, Cost, Year, rowid, IsAxis, IsNeutral FROM UnitsTable WHERE ");
+
+QList<StockUnit> readStock(store::Statement &st) {
     QList<StockUnit> out;
-    if (armyIds.isEmpty())
-        return out;
-    store::Statement st = player.prepare(
-        QStringLiteral("SELECT FigureID, Name, pieces, Cost, Year, rowid FROM UnitsTable WHERE (ArmyID IN (%1) OR "
-                       "IsNeutral=1) AND Year<=%2 ORDER BY Name")
-            .arg(battlesets::JoinIds(armyIds))
-            .arg(year));
     while (st.next()) {
         StockUnit u;
         u.figureId = st.integer(0);
@@ -38,18 +36,19 @@ QList<StockUnit> StockUnits(store::Database &player, const QList<qint64> &armyId
         u.cost = st.toInt(3);
         u.year = st.toInt(4);
         u.unitId = st.integer(5);
+        u.side = st.boolean(7) ? 2 : (st.boolean(6) ? 0 : 1);
         out.append(u);
     }
     return out;
 }
 
-QList<Formation> Formations(store::Database &catalog, bool axis, int year) {
+// Formations of the catalog with their lines; where is the statement's condition.
+QList<Formation> readFormations(store::Database &catalog, const QString &where) {
     QList<Formation> out;
     store::Statement st = catalog.prepare(
-        QStringLiteral("SELECT Nationality, Name, Year, Cost, Rowid FROM FormationsTable WHERE (Side=%1 OR Side=2) "
-                       "AND Year<=%2 ORDER BY Nationality")
-            .arg(axis ? 0 : 1)
-            .arg(year));
+        QStringLiteral("SELECT Nationality, Name, Year, Cost, Rowid, Side FROM FormationsTable WHERE %1 ORDER BY "
+                       "Nationality")
+            .arg(where));
     store::Statement lines = catalog.prepare(
         QStringLiteral("SELECT t1.rowid, t1.Amount, t1.FigureID, t2.FigureName, t2.FigureCost, t2.HistoryYear FROM "
                        "FormationLineTable t1, FigureTable t2 WHERE t1.FormationID=?1 AND t2.rowid=t1.FigureID "
@@ -61,6 +60,8 @@ QList<Formation> Formations(store::Database &catalog, bool axis, int year) {
         f.year = st.toInt(2);
         f.cost = st.toInt(3);
         f.id = st.integer(4);
+        const int side = st.toInt(5);
+        f.side = side == 0 || side == 1 ? side : 2;
         lines.bind(1, f.id);
         while (lines.next())
             f.lines.append({lines.integer(0), lines.toInt(1), lines.integer(2), K::B64ToString(lines.text(3)),
@@ -69,6 +70,39 @@ QList<Formation> Formations(store::Database &catalog, bool axis, int year) {
         out.append(f);
     }
     return out;
+}
+
+} // namespace
+
+QList<StockUnit> StockUnits(store::Database &player, const QList<qint64> &armyIds, int year) {
+    if (armyIds.isEmpty())
+        return {};
+    store::Statement st =
+        player.prepare(StockColumns + QStringLiteral("(ArmyID IN (%1) OR IsNeutral=1) AND Year<=%2 ORDER BY Name")
+                                          .arg(battlesets::JoinIds(armyIds))
+                                          .arg(year));
+    return readStock(st);
+}
+
+QList<StockUnit> CollectionUnits(store::Database &player, const QList<qint64> &unitIds,
+                                 const QList<qint64> &figureIds) {
+    if (unitIds.isEmpty() && figureIds.isEmpty())
+        return {};
+    store::Statement st = player.prepare(StockColumns + QStringLiteral("rowid IN (%1) OR FigureID IN (%2) ORDER BY "
+                                                                       "Name")
+                                                            .arg(battlesets::JoinIds(unitIds))
+                                                            .arg(battlesets::JoinIds(figureIds)));
+    return readStock(st);
+}
+
+QList<Formation> Formations(store::Database &catalog, bool axis, int year) {
+    return readFormations(catalog, QStringLiteral("(Side=%1 OR Side=2) AND Year<=%2").arg(axis ? 0 : 1).arg(year));
+}
+
+QList<Formation> FormationsById(store::Database &catalog, const QList<qint64> &formationIds) {
+    if (formationIds.isEmpty())
+        return {};
+    return readFormations(catalog, QStringLiteral("Rowid IN (%1)").arg(battlesets::JoinIds(formationIds)));
 }
 
 QList<QPair<qint64, int>> FormationDemand(store::Database &catalog, qint64 formationId) {

@@ -17,9 +17,15 @@ namespace zorv::formations::FormationSetStore {
 // (LoadUnitsList's query). No army checked gives no units.
 QList<StockUnit> StockUnits(store::Database &player, const QList<qint64> &armyIds, int year);
 
+// The collection's units of the given rows and of the given figures, whatever
+// their army, year or side (a stored set's entries outside the loaded list).
+QList<StockUnit> CollectionUnits(store::Database &player, const QList<qint64> &unitIds, const QList<qint64> &figureIds);
+
 // The catalog formations of a side (neutral ones on both) up to the year, with
 // their lines (LoadFormationsList and the lines of each formation).
 QList<Formation> Formations(store::Database &catalog, bool axis, int year);
+// The catalog formations of the given ids, whatever their side or year.
+QList<Formation> FormationsById(store::Database &catalog, const QList<qint64> &formationIds);
 
 // The lines a formation needs from the stock: figure id and amount of every
 // line (CheckFormationAdd's query).

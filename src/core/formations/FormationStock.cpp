@@ -70,6 +70,8 @@ FormationStock::AddResult FormationStock::DoAddFormation(const Formation &format
     e.name = formation.text();
     e.cost = formation.cost;
     e.units = FormationUnits;
+    e.year = formation.year;
+    e.side = formation.side;
     e.takes = takes;
     addEntry(std::move(e));
     return AddResult::Added;
@@ -84,16 +86,55 @@ FormationStock::AddResult FormationStock::DoAddUnit(qint64 unitId, const Formati
         return r;
     if (amt(unitId) <= 0)
         return AddResult::OutOfFigures;
+    RestoreUnit(*unit);
+    return AddResult::Added;
+}
+
+void FormationStock::RestoreUnit(const StockUnit &unit) {
     BuiltEntry e;
     e.kind = BuiltEntry::Kind::Unit;
-    e.id = unitId;
-    e.figureId = unit->figureId;
-    e.name = unit->name;
-    e.cost = unit->cost;
+    e.id = unit.unitId;
+    e.figureId = unit.figureId;
+    e.name = unit.name;
+    e.cost = unit.cost;
     e.units = 1;
-    e.takes = {{unitId, 1}};
+    e.year = unit.year;
+    e.side = unit.side;
+    e.takes = {{unit.unitId, 1}};
     addEntry(std::move(e));
-    return AddResult::Added;
+}
+
+void FormationStock::RestoreFormation(const Formation &formation, const QList<QPair<qint64, int>> &demand,
+                                      const QList<StockUnit> &collection) {
+    QList<QPair<qint64, int>> takes;
+    for (const auto &[figure, amount] : demand) {
+        int left = amount;
+        for (const StockUnit &u : collection) {
+            if (left <= 0)
+                break;
+            if (u.figureId != figure)
+                continue;
+            int held = m_taken.value(u.unitId);
+            for (const auto &[unit, count] : std::as_const(takes))
+                if (unit == u.unitId)
+                    held += count;
+            const int take = std::min(left, u.owned - held);
+            if (take > 0) {
+                takes.append({u.unitId, take});
+                left -= take;
+            }
+        }
+    }
+    BuiltEntry e;
+    e.kind = BuiltEntry::Kind::Formation;
+    e.id = formation.id;
+    e.name = formation.text();
+    e.cost = formation.cost;
+    e.units = FormationUnits;
+    e.year = formation.year;
+    e.side = formation.side;
+    e.takes = takes;
+    addEntry(std::move(e));
 }
 
 void FormationStock::addEntry(BuiltEntry entry) {

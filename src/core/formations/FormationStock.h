@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battlesets/SetFit.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -15,6 +17,7 @@ struct StockUnit {
     int year = 0;
     int cost = 0;
     int owned = 0; // pieces the player owns
+    int side = 2;  // 0 Axis, 1 Allies, 2 neutral
 };
 
 // One line of a catalog formation as the formation list shows it.
@@ -33,6 +36,7 @@ struct Formation {
     QString nationality, name;
     int year = 0;
     int cost = 0;
+    int side = 2; // 0 Axis, 1 Allies, 2 neutral (both)
     QList<FormationLine> lines;
     QString text() const { return nationality + QLatin1Char(' ') + name; }
 };
@@ -60,9 +64,15 @@ struct BuiltEntry {
     QString name;
     int cost = 0;
     int units = 1; // 5 for a formation
+    int year = 0;  // the unit's or the formation's
+    int side = 2;  // 0 Axis, 1 Allies, 2 both
     // The pieces the entry took: unit rowid and count, so they go back where
     // they came from.
     QList<QPair<qint64, int>> takes;
+
+    battlesets::SetFit fitFor(int setYear, int setSide) const {
+        return battlesets::SetFit::of(year, side, setYear, setSide);
+    }
 };
 
 // The stock accounting of the formation set builder. The owned pieces of the
@@ -92,6 +102,15 @@ public:
     AddResult DoAddUnit(qint64 unitId, const FormationLimits &limits);
     // Removes an entry and gives its pieces back. False for an unknown key.
     bool DoDropEntry(int key);
+
+    // A stored set's entries, brought back as they were saved, whatever the
+    // listed units, the limits or the stock: a set never loses an entry on
+    // edit. A unit entry takes one piece of its unit; a formation takes its
+    // pieces from the given units of its figures (the whole collection's) as
+    // far as they are left, so "Amt" never counts a piece twice.
+    void RestoreUnit(const StockUnit &unit);
+    void RestoreFormation(const Formation &formation, const QList<QPair<qint64, int>> &demand,
+                          const QList<StockUnit> &collection);
 
     const QList<BuiltEntry> &entries() const { return m_entries; }
     const BuiltEntry *entry(int key) const;

@@ -33,6 +33,8 @@ void EndLinePrint(tRect &rect, QPainter &surface) {
 }
 
 bool HandleEndPage(tRect &rect, QPainter &surface, bool newPage) {
+    if (rect.mFilePrinter || newPage)
+        ++rect.mPagesEnded;
     if (rect.mFilePrinter) {
         QSaveFile file(rect.pageFilePath());
         QImageWriter writer(&file, "jpeg");
@@ -51,8 +53,23 @@ bool HandleEndPage(tRect &rect, QPainter &surface, bool newPage) {
 int BreakPageIfNeeded(tRect &rect, QPainter &surface, int y, int marginPoints, int restartY) {
     if (rect.mHeight - rect.VScale(marginPoints) >= y)
         return y;
+    BreakPage(rect, surface);
+    return restartY;
+}
+
+void BreakPage(tRect &rect, QPainter &surface) {
     EndLinePrint(rect, surface);
     HandleEndPage(rect, surface, true);
+}
+
+int PageFoot(const tRect &rect) {
+    return rect.mHeight - rect.VScale(20);
+}
+
+int KeepOnPage(tRect &rect, QPainter &surface, int y, int height, int restartY) {
+    if (y <= restartY || y + height <= PageFoot(rect))
+        return y;
+    BreakPage(rect, surface);
     return restartY;
 }
 
@@ -75,12 +92,12 @@ TextBlock::TextBlock(const QString &text, const QFont &font, int wrapWidth, QPai
             line.setLeadingIncluded(true);
             line.setLineWidth(std::max(1, wrapWidth));
             m_lines.append({paragraph.mid(line.textStart(), line.textLength()), int(std::ceil(line.ascent())),
-                            int(std::ceil(line.height()))});
+                            int(std::ceil(line.height())), int(std::ceil(line.naturalTextWidth()))});
         }
         layout.endLayout();
         if (m_lines.size() == before) { // an empty paragraph is a blank line
             const QFontMetrics fm(font, device);
-            m_lines.append({QString(), fm.ascent(), fm.lineSpacing()});
+            m_lines.append({QString(), fm.ascent(), fm.lineSpacing(), 0});
         }
     }
     for (const Line &l : std::as_const(m_lines))
@@ -92,8 +109,7 @@ int TextBlock::draw(tRect &rect, QPainter &surface, int x, int y) const {
     int baseline = y;
     for (const Line &line : m_lines) {
         if (baseline > TextBottom(rect)) {
-            EndLinePrint(rect, surface);
-            HandleEndPage(rect, surface, true);
+            BreakPage(rect, surface);
             surface.setFont(m_font);
             baseline = rect.VScale(10) + line.ascent;
         }
@@ -144,8 +160,7 @@ int PrintTacticsBlock(tRect &rect, int y, QPainter &surface, const QString &text
     // Measured at the width it is drawn at, so the fit test matches the lines drawn.
     const TextBlock block(text, CourierFont(rect.HScale(11), false), rect.mWidth - rect.HScale(80), surface.device());
     if (rect.mHeight - y - rect.HScale(30) < block.height()) {
-        EndLinePrint(rect, surface);
-        HandleEndPage(rect, surface, true);
+        BreakPage(rect, surface);
         y = 10;
     }
     surface.setPen(Qt::black);
@@ -154,9 +169,43 @@ int PrintTacticsBlock(tRect &rect, int y, QPainter &surface, const QString &text
     return block.draw(rect, surface, rect.HScale(10), y + rect.VScale(16) + rect.VScale(16));
 }
 
-int DrawPostReportHeader(tRect &rect, int y, QPainter &surface) {
+namespace {
+
+// A combat report's comment as it is printed.
+TextBlock reportComment(const tRect &rect, QPainter &surface, const QString &comment) {
+    return TextBlock(comment, CourierFont(rect.HScale(11), false), rect.mWidth - rect.HScale(60), surface.device());
+}
+
+int reportLineHeight(const tRect &rect) {
+    return rect.FontScale(16);
+}
+
+// The heading's baseline on a new page: its top 10 points below the page's.
+int reportHeaderRestart(const tRect &rect) {
+    return rect.FontScale(10) + rect.FontScale(14);
+}
+
+// The room a report needs below the line above it to begin there: all of it
+// when it fits on a page below the heading, else its date line and the first
+// comment line (it goes on over the next pages).
+int reportOpening(const tRect &rect, const TextBlock &comment) {
+    const int l = reportLineHeight(rect);
+    const int whole = l + l + comment.height();
+    if (reportHeaderRestart(rect) + whole <= TextBottom(rect))
+        return whole;
+    return l + l + (comment.lines().isEmpty() ? 0 : comment.lines().first().height);
+}
+
+} // namespace
+
+int DrawPostReportHeader(tRect &rect, int y, QPainter &surface, const QString &firstComment) {
     y += rect.FontScale(20);
-    y = BreakPageIfNeeded(rect, surface, y, 70, rect.FontScale(10));
+    // The heading never stays behind alone at the foot of a page.
+    const int opening = reportOpening(rect, reportComment(rect, surface, firstComment));
+    if (rect.mHeight - rect.VScale(70) < y || y + opening > TextBottom(rect)) {
+        BreakPage(rect, surface);
+        y = reportHeaderRestart(rect);
+    }
     surface.setPen(Qt::black);
     surface.setFont(CourierFont(rect.FontScale(14), true));
     surface.drawText(QPoint(rect.HScale(10), y), QStringLiteral("Battle report briefings"));
@@ -166,11 +215,10 @@ int DrawPostReportHeader(tRect &rect, int y, QPainter &surface) {
 int PrintPostReport(tRect &rect, int y, QPainter &surface, const QString &date, const QString &opponent,
                     const QString &comment) {
     const int size = rect.HScale(11);
-    const int l = rect.FontScale(16);
-    const TextBlock block(comment, CourierFont(size, false), rect.mWidth - rect.HScale(60), surface.device());
-    if (y + l + l + block.height() > TextBottom(rect)) {
-        EndLinePrint(rect, surface);
-        HandleEndPage(rect, surface, true);
+    const int l = reportLineHeight(rect);
+    const TextBlock block = reportComment(rect, surface, comment);
+    if (y + reportOpening(rect, block) > TextBottom(rect)) {
+        BreakPage(rect, surface);
         y = rect.FontScale(10);
     } else {
         y += l;
@@ -182,7 +230,8 @@ int PrintPostReport(tRect &rect, int y, QPainter &surface, const QString &date, 
 }
 
 int DrawPrintFormationStart(tRect &rect, int y, QPainter &surface, const QString &text) {
-    y = BreakPageIfNeeded(rect, surface, y, 50, rect.VScale(10));
+    // Room for the heading and for the unit line 40 points below it (margin 50).
+    y = BreakPageIfNeeded(rect, surface, y, 50 + 40, rect.VScale(10));
     surface.setPen(Qt::black);
     surface.setFont(CourierFont(rect.HScale(12), true));
     surface.drawText(QPoint(rect.HScale(30), y + rect.VScale(20)), text);
@@ -201,8 +250,7 @@ int DoPrintROZPicture(int y, QPainter &surface, tRect &rect, bool rightColumn, c
     const QImage scaled = rect.ReScenROZImage(card);
     // A card never reaches into the footer line.
     if (TextBottom(rect) - scaled.height() < y) {
-        EndLinePrint(rect, surface);
-        HandleEndPage(rect, surface, true);
+        BreakPage(rect, surface);
         y = rect.VScale(10);
     }
     int x = rect.HScale(20);

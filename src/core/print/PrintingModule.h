@@ -34,6 +34,18 @@ bool HandleEndPage(tRect &rect, QPainter &surface, bool newPage);
 // footer is drawn, a new page started and restartY returned; else y.
 int BreakPageIfNeeded(tRect &rect, QPainter &surface, int y, int marginPoints, int restartY);
 
+// Ends the page: the footer, then the next page.
+void BreakPage(tRect &rect, QPainter &surface);
+
+// The lowest device row a drawn block may reach: clear of the footer.
+int PageFoot(const tRect &rect);
+
+// The page break rule for a block of a known height: when the block would
+// reach below PageFoot from y, the page ends and restartY is returned; else y.
+// A block that starts at or above restartY stays (it is at the top of a page
+// already): one taller than a page must be split or made smaller by its caller.
+int KeepOnPage(tRect &rect, QPainter &surface, int y, int height, int restartY);
+
 // Text wrapped at a width, measured with the device's metrics. draw() puts the
 // first baseline at y and, when a line would run past the page's bottom, ends
 // the page (footer included) and carries on at the top of the next one.
@@ -41,7 +53,7 @@ class TextBlock {
 public:
     struct Line {
         QString text;
-        int ascent, height;
+        int ascent, height, width;
     };
 
     TextBlock(const QString &text, const QFont &font, int wrapWidth, QPaintDevice *device);
@@ -74,14 +86,17 @@ int DrawUnitLine(tRect &rect, int y, bool rightColumn, QPainter &surface, const 
 // over the following pages.
 int PrintTacticsBlock(tRect &rect, int y, QPainter &surface, const QString &text);
 
-// "Battle report briefings".
-int DrawPostReportHeader(tRect &rect, int y, QPainter &surface);
-// "date vs. opponent" and the comment; a comment taller than a page goes on
-// over the following pages.
+// "Battle report briefings", kept on one page with the opening of the first
+// report (its comment is firstComment).
+int DrawPostReportHeader(tRect &rect, int y, QPainter &surface, const QString &firstComment);
+// "date vs. opponent" and the comment. A report that does not fit in the
+// room left starts a new page; one taller than a page starts where it is and
+// goes on over the following pages.
 int PrintPostReport(tRect &rect, int y, QPainter &surface, const QString &date, const QString &opponent,
                     const QString &comment);
 
-// A heading over a formation's lines (or any group of unit lines).
+// A heading over a formation's lines (or any group of unit lines), kept on
+// one page with the first row of unit lines.
 int DrawPrintFormationStart(tRect &rect, int y, QPainter &surface, const QString &text);
 
 // A plain line in the unit font, for notes inside a list.

@@ -32,10 +32,6 @@ int textWidth(QPainter &p, const QString &text) {
     return QFontMetrics(p.font(), p.device()).horizontalAdvance(text);
 }
 
-void drawCentred(tRect &rect, QPainter &p, const QString &text, int y) {
-    p.drawText(QPoint(int(rect.mWidth / 2.0 - textWidth(p, text) / 2.0), y), text);
-}
-
 void drawRightAligned(QPainter &p, const QString &text, int right, int y) {
     p.drawText(QPoint(right - textWidth(p, text), y), text);
 }
@@ -60,7 +56,8 @@ QImage ReScenLogoImage(const tRect &rect, const QImage &picture) {
 }
 
 // The map layout at 200 pixels an inch, no wider than the page less 80
-// points; a layout taller than wide is turned by -90 degrees.
+// points; a layout taller than wide is turned by -90 degrees, and made
+// smaller again when it is then wider than that.
 QImage ReScenMapImage(const tRect &rect, const QImage &picture, bool &turned) {
     turned = false;
     const QImage trimmed = PictureOps::TrimPicture(picture, Qt::white, 0);
@@ -80,6 +77,8 @@ QImage ReScenMapImage(const tRect &rect, const QImage &picture, bool &turned) {
     if (out.width() < out.height()) {
         out = PictureOps::RotatePicture(out, -90, Qt::white);
         turned = true;
+        if (out.width() > room && room > 0)
+            out = out.scaledToWidth(room, Qt::SmoothTransformation);
     }
     return out;
 }
@@ -108,47 +107,34 @@ struct ScenarioHead {
     QImage scenarioPicture, mapPicture;
 };
 
-int DrawScenarioPageStart(tRect &rect, QPainter &p, const ScenarioHead &h, const QImage &compass) {
-    p.setPen(Qt::black);
-    int y = rect.VScale(20);
-    p.setFont(P::CourierFont(rect.FontScale(18), true));
-    drawCentred(rect, p, h.title, y);
-    y += rect.FontScale(15);
-    p.setFont(P::CourierFont(rect.FontScale(10), false));
-    drawCentred(rect, p, QStringLiteral("By: ") + h.creator, y);
-
-    if (!h.scenarioPicture.isNull())
-        p.drawImage(QPoint(rect.HScale(10), y + rect.VScale(10)), ReScenLogoImage(rect, h.scenarioPicture));
-    frame(p, FrameGrey, QRect(rect.HScale(9), y + rect.VScale(9), rect.HScale(110), rect.VScale(110)));
-    const int boxBottom = y + rect.VScale(115);
-
-    const QFont label = P::CourierFont(rect.FontScale(11), true);
-    const QFont value = P::CourierFont(rect.FontScale(11), false);
-    const std::pair<QString, QString> rows[] = {{QStringLiteral("Campaign"), h.campaign},
-                                                {QStringLiteral("Date:"), h.dateText},
-                                                {QStringLiteral("Location:"), h.location}};
-    for (const auto &[caption, text] : rows) {
-        p.setFont(label);
-        p.drawText(QPoint(rect.HScale(130), y + rect.FontScale(12)), caption);
-        p.setFont(value);
-        p.drawText(QPoint(rect.HScale(220), y + rect.FontScale(12)), text);
-        y += rect.FontScale(12);
+// A text centred on the page, wrapped within the side margins; the first
+// baseline at y. Returns the last line's baseline.
+int drawCentredLines(tRect &rect, QPainter &p, const QString &text, const QFont &font, int y) {
+    const P::TextBlock block(text, font, rect.mWidth - 2 * rect.HScale(10), p.device());
+    p.setFont(font);
+    int baseline = y;
+    for (qsizetype i = 0; i < block.lines().size(); ++i) {
+        const P::TextBlock::Line &line = block.lines()[i];
+        if (i > 0)
+            baseline += block.lines()[i - 1].height;
+        p.drawText(QPoint(int(rect.mWidth / 2.0 - line.width / 2.0), baseline), line.text);
     }
-    p.setFont(label);
-    p.drawText(QPoint(rect.HScale(130), y + rect.FontScale(12)), QStringLiteral("Background:"));
-    const P::TextBlock background(h.background, P::CourierFont(rect.FontScale(10), false),
-                                  rect.mWidth - rect.FontScale(40) - rect.FontScale(220), p.device());
-    const int start = y + rect.VScale(12);
-    const int end = background.draw(rect, p, rect.HScale(220), start);
-    // A background that went on over another page leaves the picture box behind.
-    y = end >= start ? std::max(y + background.height() + rect.FontScale(5), boxBottom) : end + rect.FontScale(5);
-    y += rect.FontScale(5);
+    return baseline;
+}
 
+// The label column's values: wrapped to the width left of the label column,
+// like the background.
+int valueWidth(const tRect &rect) {
+    return rect.mWidth - rect.FontScale(40) - rect.FontScale(220);
+}
+
+// The turn track: a square per turn, the even ones grey, in one frame that
+// also holds the set-up and initiative lines.
+void DrawTurnTrack(tRect &rect, QPainter &p, int y, const ScenarioHead &h) {
+    p.setPen(Qt::black);
     p.setFont(P::CourierFont(rect.HScale(10), false));
     p.drawText(QPoint(rect.HScale(15), y + rect.HScale(10)), setupOrderText(h.setupFirst));
     p.drawText(QPoint(rect.HScale(15), y + rect.HScale(20)), initiativeText(h.initiativeFirst));
-
-    // The turn track: a square per turn, the even ones grey, in one frame.
     const int square = rect.HScale(25);
     for (int t = 1; t <= h.turns; ++t)
         if (t % 2 == 0)
@@ -160,29 +146,84 @@ int DrawScenarioPageStart(tRect &rect, QPainter &p, const ScenarioHead &h, const
         const int left = rect.HScale(125) + square * t;
         p.drawText(QPoint(int(left + square / 2.0 - textWidth(p, n) / 2.0), y + rect.VScale(15)), n);
     }
+}
 
-    y += rect.VScale(28);
+// "Scenario map layout", the map in its frame and the compass, on one page:
+// the block starts a new page when it does not fit in the room left, and a
+// map taller than a page is made smaller to fit one. Returns the y below the map.
+int DrawMapBlock(tRect &rect, QPainter &p, int y, const ScenarioHead &h, const QImage &compass) {
+    bool turned = false;
+    QImage map = h.mapPicture.isNull() ? QImage() : ReScenMapImage(rect, h.mapPicture, turned);
+    const int headingHeight = rect.VScale(12);
+    const int frameExtra = rect.HScale(10) + 2; // the frame's padding below the map and its pen
+    const int top = rect.VScale(10);
+    if (!map.isNull()) {
+        const int room = P::PageFoot(rect) - top - headingHeight - frameExtra;
+        if (map.height() > room && room > 0)
+            map = map.scaledToHeight(room, Qt::SmoothTransformation);
+    }
+    const int blockHeight = map.isNull() ? rect.VScale(14) : headingHeight + map.height() + frameExtra;
+    y = P::KeepOnPage(rect, p, y, blockHeight, top);
+
+    p.setPen(Qt::black);
     p.setFont(P::CourierFont(rect.FontScale(11), true));
     p.drawText(QPoint(rect.HScale(10), y + rect.FontScale(10)), QStringLiteral("Scenario map layout"));
-    y += rect.VScale(12);
-    if (!h.mapPicture.isNull()) {
-        bool turned = false;
-        const QImage map = ReScenMapImage(rect, h.mapPicture, turned);
-        if (!map.isNull()) {
-            p.drawImage(QPoint(int(rect.mWidth / 2.0 - map.width() / 2.0), y + rect.FontScale(5)), map);
-            frame(p, FrameGrey,
-                  QRect(rect.HScale(10), y, rect.mWidth - rect.HScale(10), map.height() + rect.HScale(10)));
-            if (!compass.isNull()) {
-                const QImage trimmed =
-                    PictureOps::TrimPicture(PictureOps::EnsurePictureCompatible(compass), Qt::white, 1);
-                const QImage rotated = PictureOps::RotatePicture(trimmed.isNull() ? compass : trimmed,
-                                                                 h.northDegrees - (turned ? 90 : 0), Qt::white);
-                const QImage scaled = rect.ScaleImage(rotated, 600);
-                p.drawImage(QPoint(rect.mWidth - rect.HScale(2) - scaled.width(), y + rect.HScale(2)), scaled);
-            }
-            y += map.height();
-        }
+    y += headingHeight;
+    if (map.isNull())
+        return y;
+    p.drawImage(QPoint(int(rect.mWidth / 2.0 - map.width() / 2.0), y + rect.FontScale(5)), map);
+    frame(p, FrameGrey, QRect(rect.HScale(10), y, rect.mWidth - rect.HScale(10), map.height() + rect.HScale(10)));
+    if (!compass.isNull()) {
+        const QImage trimmed = PictureOps::TrimPicture(PictureOps::EnsurePictureCompatible(compass), Qt::white, 1);
+        const QImage rotated = PictureOps::RotatePicture(trimmed.isNull() ? compass : trimmed,
+                                                         h.northDegrees - (turned ? 90 : 0), Qt::white);
+        const QImage scaled = rect.ScaleImage(rotated, 600);
+        p.drawImage(QPoint(rect.mWidth - rect.HScale(2) - scaled.width(), y + rect.HScale(2)), scaled);
     }
+    return y + map.height();
+}
+
+int DrawScenarioPageStart(tRect &rect, QPainter &p, const ScenarioHead &h, const QImage &compass) {
+    p.setPen(Qt::black);
+    // Title and creator, each centred and wrapped within the margins.
+    int y = drawCentredLines(rect, p, h.title, P::CourierFont(rect.FontScale(18), true), rect.VScale(20));
+    y = drawCentredLines(rect, p, QStringLiteral("By: ") + h.creator, P::CourierFont(rect.FontScale(10), false),
+                         y + rect.FontScale(15));
+
+    if (!h.scenarioPicture.isNull())
+        p.drawImage(QPoint(rect.HScale(10), y + rect.VScale(10)), ReScenLogoImage(rect, h.scenarioPicture));
+    frame(p, FrameGrey, QRect(rect.HScale(9), y + rect.VScale(9), rect.HScale(110), rect.VScale(110)));
+    const int boxBottom = y + rect.VScale(115);
+
+    // Label lines; a long value wraps and the next line goes below its last line.
+    const QFont label = P::CourierFont(rect.FontScale(11), true);
+    const QFont value = P::CourierFont(rect.FontScale(11), false);
+    const std::pair<QString, QString> rows[] = {{QStringLiteral("Campaign"), h.campaign},
+                                                {QStringLiteral("Date:"), h.dateText},
+                                                {QStringLiteral("Location:"), h.location}};
+    for (const auto &[caption, text] : rows) {
+        p.setFont(label);
+        p.drawText(QPoint(rect.HScale(130), y + rect.FontScale(12)), caption);
+        const P::TextBlock block(text, value, valueWidth(rect), p.device());
+        y = block.draw(rect, p, rect.HScale(220), y + rect.FontScale(12)) - block.lines().last().height;
+    }
+    p.setFont(label);
+    p.drawText(QPoint(rect.HScale(130), y + rect.FontScale(12)), QStringLiteral("Background:"));
+    const P::TextBlock background(h.background, P::CourierFont(rect.FontScale(10), false), valueWidth(rect),
+                                  p.device());
+    const int start = y + rect.VScale(12);
+    const int pagesBefore = rect.mPagesEnded;
+    const int end = background.draw(rect, p, rect.HScale(220), start);
+    // A background that went on over another page leaves the picture box behind.
+    y = rect.mPagesEnded == pagesBefore ? std::max(y + background.height() + rect.FontScale(5), boxBottom)
+                                        : end + rect.FontScale(5);
+    y += rect.FontScale(5);
+
+    // The set-up lines and the turn track are one block, as is the map with its heading.
+    y = P::KeepOnPage(rect, p, y, rect.VScale(25) + 2, rect.VScale(10));
+    DrawTurnTrack(rect, p, y, h);
+    y += rect.VScale(28);
+    y = DrawMapBlock(rect, p, y, h, compass);
     return y + rect.HScale(15);
 }
 
@@ -199,8 +240,7 @@ int DrawTwoTexts(tRect &rect, QPainter &p, int y, const QString &leftLabel, cons
     const P::TextBlock left(leftText, font, column, p.device());
     const P::TextBlock right(rightText, font, column, p.device());
     if ((bottom < y + left.height() || bottom < y + right.height()) && y > rect.VScale(10)) {
-        P::EndLinePrint(rect, p);
-        P::HandleEndPage(rect, p, true);
+        P::BreakPage(rect, p);
         y = rect.VScale(10);
     }
     p.setPen(Qt::black);
@@ -215,8 +255,7 @@ int DrawTwoTexts(tRect &rect, QPainter &p, int y, const QString &leftLabel, cons
         const P::TextBlock::Line *r = i < right.lines().size() ? &right.lines()[i] : nullptr;
         const int ascent = std::max(l ? l->ascent : 0, r ? r->ascent : 0);
         if (baseline > P::TextBottom(rect)) {
-            P::EndLinePrint(rect, p);
-            P::HandleEndPage(rect, p, true);
+            P::BreakPage(rect, p);
             baseline = rect.VScale(10) + ascent;
         }
         p.setFont(font);
@@ -234,13 +273,46 @@ struct SideSetup {
     int mode = 0;
 };
 
-int DrawScenarioUnitSetup(tRect &rect, QPainter &p, int y, const SideSetup &axis, const SideSetup &allies, int year) {
+// The troop rows' page rule: a row starts a new page when it begins below
+// mHeight - VScale(50) or would reach below the page foot.
+bool rowFits(const tRect &rect, int y, int rowHeight) {
+    return rect.mHeight - rect.VScale(50) >= y && y + rowHeight <= P::PageFoot(rect);
+}
+
+QString setupInstruction(bool isAxis, int mode, int year) {
+    const QString yearText = QString::number(year);
+    switch (mode) {
+    case 0:
+        return isAxis ? QStringLiteral("Select axis units with year ") + yearText +
+                            QStringLiteral(" or earlier from the axis armies listed below.")
+                      : QStringLiteral("Select alied units with year ") + yearText +
+                            QStringLiteral(" or earlier from the alled armies listed below.");
+    case 1:
+        return isAxis ? QStringLiteral("Select axis units from the units listed below.")
+                      : QStringLiteral("Select allied units from the units listed below.");
+    case 2:
+        return isAxis ? QStringLiteral("The list below specifies axis units used in this scenario.")
+                      : QStringLiteral("The list below specifies allied units used in this scenario.");
+    }
+    return {};
+}
+
+// Each side's points, unit limit and instruction. The block starts a new page
+// unless it fits together with the first troop row (firstRowHeight), so that
+// its headings never stand alone at the foot of a page.
+int DrawScenarioUnitSetup(tRect &rect, QPainter &p, int y, const SideSetup &axis, const SideSetup &allies, int year,
+                          int firstRowHeight) {
     const int leftX = rect.HScale(10);
     const int column = int(rect.mWidth / 2.0 - rect.HScale(40));
     const int rightX = leftX + column + rect.HScale(20);
-    if (rect.mHeight - rect.HScale(40) < y + 60) {
-        P::EndLinePrint(rect, p);
-        P::HandleEndPage(rect, p, true);
+    const QFont bold = P::CourierFont(rect.FontScale(10), true);
+    const QFont plain = P::CourierFont(rect.FontScale(10), false);
+    const P::TextBlock axisText(setupInstruction(true, axis.mode, year), plain, column, p.device());
+    const P::TextBlock alliedText(setupInstruction(false, allies.mode, year), plain, column, p.device());
+    const int height = rect.FontScale(14) + rect.FontScale(11) + rect.FontScale(15) +
+                       std::max(axisText.height(), alliedText.height()) + rect.FontScale(5);
+    if (y > rect.VScale(10) && !rowFits(rect, y + height, firstRowHeight)) {
+        P::BreakPage(rect, p);
         y = rect.VScale(10);
     }
     p.setPen(Qt::black);
@@ -248,8 +320,6 @@ int DrawScenarioUnitSetup(tRect &rect, QPainter &p, int y, const SideSetup &axis
     p.drawText(QPoint(leftX, y + rect.FontScale(12)), QStringLiteral("Axis units"));
     p.drawText(QPoint(rightX, y + rect.FontScale(12)), QStringLiteral("Allied units"));
     y += rect.FontScale(14);
-    const QFont bold = P::CourierFont(rect.FontScale(10), true);
-    const QFont plain = P::CourierFont(rect.FontScale(10), false);
     const std::pair<int, const SideSetup *> sides[] = {{leftX, &axis}, {rightX, &allies}};
     for (const auto &[x, side] : sides) {
         p.setFont(bold);
@@ -267,34 +337,9 @@ int DrawScenarioUnitSetup(tRect &rect, QPainter &p, int y, const SideSetup &axis
         p.drawText(QPoint(x + rect.HScale(100), y + rect.FontScale(12)), side->unitMax);
     }
     y += rect.FontScale(15);
-    const QString yearText = QString::number(year);
-    const auto instruction = [&](bool isAxis, int mode) -> QString {
-        switch (mode) {
-        case 0:
-            return isAxis ? QStringLiteral("Select axis units with year ") + yearText +
-                                QStringLiteral(" or earlier from the axis armies listed below.")
-                          : QStringLiteral("Select alied units with year ") + yearText +
-                                QStringLiteral(" or earlier from the alled armies listed below.");
-        case 1:
-            return isAxis ? QStringLiteral("Select axis units from the units listed below.")
-                          : QStringLiteral("Select allied units from the units listed below.");
-        case 2:
-            return isAxis ? QStringLiteral("The list below specifies axis units used in this scenario.")
-                          : QStringLiteral("The list below specifies allied units used in this scenario.");
-        }
-        return {};
-    };
-    const P::TextBlock axisText(instruction(true, axis.mode), plain, column, p.device());
-    const P::TextBlock alliedText(instruction(false, allies.mode), plain, column, p.device());
     axisText.draw(rect, p, leftX, y + rect.FontScale(12));
     alliedText.draw(rect, p, rightX, y + rect.FontScale(12));
-    y += std::max(axisText.height(), alliedText.height()) + rect.FontScale(5);
-    if (rect.mHeight - rect.HScale(40) < y + 40) {
-        P::EndLinePrint(rect, p);
-        P::HandleEndPage(rect, p, true);
-        y = rect.VScale(10);
-    }
-    return y;
+    return y + std::max(axisText.height(), alliedText.height()) + rect.FontScale(5);
 }
 
 void drawPicture(QPainter &p, const tRect &rect, const QImage &picture, int divisor, QPoint at) {
@@ -324,10 +369,35 @@ void DrawScenarioUnit(tRect &rect, QPainter &p, int y, int x, int column, const 
     }
 }
 
+bool isGroupHeading(const ScenarioOutLine *line) {
+    return line && line->mDataType == ScenarioOutLine::GroupLine && line->mHeadLine;
+}
+
+P::TextBlock groupHeading(const tRect &rect, QPainter &p, const ScenarioOutLine &line, int column) {
+    return P::TextBlock(line.mGroupHeader, P::CourierFont(rect.FontScale(10), true), column, p.device());
+}
+
+// A heading sits in the middle of 40 points below y, or at y when it is taller.
+int groupHeadingTop(const tRect &rect, const P::TextBlock &header) {
+    return std::max(0, (rect.VScale(40) - header.height()) / 2);
+}
+
+// The height of a troop row: 25 points, or more where a group heading wraps
+// onto more lines than that holds.
+int rowHeight(const tRect &rect, QPainter &p, int column, const ScenarioOutLine *axis, const ScenarioOutLine *allies) {
+    int height = rect.HScale(25);
+    for (const ScenarioOutLine *line : {axis, allies})
+        if (isGroupHeading(line)) {
+            const P::TextBlock header = groupHeading(rect, p, *line, column);
+            height = std::max(height, groupHeadingTop(rect, header) + header.height());
+        }
+    return height;
+}
+
 void DrawScenarioCGUnit(tRect &rect, QPainter &p, int y, int x, int column, const ScenarioOutLine &line) {
     if (line.mHeadLine) {
-        const P::TextBlock header(line.mGroupHeader, P::CourierFont(rect.FontScale(10), true), column, p.device());
-        const int top = y + (rect.VScale(40) - header.height()) / 2;
+        const P::TextBlock header = groupHeading(rect, p, line, column);
+        const int top = y + groupHeadingTop(rect, header);
         p.setFont(header.font());
         int baseline = top;
         for (const P::TextBlock::Line &l : header.lines()) {
@@ -359,19 +429,30 @@ void drawLine(tRect &rect, QPainter &p, int y, int x, int column, const Scenario
     }
 }
 
-int DrawScenarioListRow(tRect &rect, QPainter &p, int y, const ScenarioOutLine *axis, const ScenarioOutLine *allies) {
-    if (rect.mHeight - rect.VScale(50) < y) {
-        P::EndLinePrint(rect, p);
-        P::HandleEndPage(rect, p, true);
+int troopColumnWidth(const tRect &rect) {
+    return int(rect.mWidth / 2.0 - rect.HScale(40));
+}
+
+// One row of the two troop columns. A row holding a group heading stays on
+// one page with the row after it (nextAxis, nextAllies: the group's first
+// member), so a heading never ends a page.
+int DrawScenarioListRow(tRect &rect, QPainter &p, int y, const ScenarioOutLine *axis, const ScenarioOutLine *allies,
+                        const ScenarioOutLine *nextAxis, const ScenarioOutLine *nextAllies) {
+    const int leftX = rect.HScale(5);
+    const int column = troopColumnWidth(rect);
+    const int height = rowHeight(rect, p, column, axis, allies);
+    bool fits = rowFits(rect, y, height);
+    if (fits && (isGroupHeading(axis) || isGroupHeading(allies)))
+        fits = rowFits(rect, y + height, rowHeight(rect, p, column, nextAxis, nextAllies));
+    if (!fits && y > rect.VScale(10)) {
+        P::BreakPage(rect, p);
         y = rect.VScale(10);
     }
-    const int leftX = rect.HScale(5);
-    const int column = int(rect.mWidth / 2.0 - rect.HScale(40));
     if (axis)
         drawLine(rect, p, y, leftX, column, *axis);
     if (allies)
         drawLine(rect, p, y, leftX + column + rect.HScale(20), column, *allies);
-    return y + rect.HScale(25);
+    return y + height;
 }
 
 } // namespace
@@ -520,22 +601,28 @@ PrintOutcome PrintScenario(Database &player, Database &catalog, qint64 scenarioI
                      QStringLiteral("Special rules:"), K::B64ToString(row.text(9)));
     const SideSetup axis{row.text(13), row.text(15), row.toInt(11)};
     const SideSetup allies{row.text(12), row.text(14), row.toInt(10)};
-    y = DrawScenarioUnitSetup(rect, p, y, axis, allies, row.text(17).trimmed().toInt());
-
     QList<ScenarioOutLine> axisColumn =
         BuildScenarioColumn(player, scenarioId, true, axis.mode, row.boolean(23), unitMode);
     QList<ScenarioOutLine> alliedColumn =
         BuildScenarioColumn(player, scenarioId, false, allies.mode, row.boolean(24), unitMode);
+    const auto lineAt = [](QList<ScenarioOutLine> &column, qsizetype i) {
+        return i < column.size() ? &column[i] : nullptr;
+    };
+    y = DrawScenarioUnitSetup(
+        rect, p, y, axis, allies, row.text(17).trimmed().toInt(),
+        rowHeight(rect, p, troopColumnWidth(rect), lineAt(axisColumn, 0), lineAt(alliedColumn, 0)));
+
     // Catalog rows and pictures are read row by row, so a long column never
     // holds every picture at once.
     qsizetype a = 0, b = 0;
     do {
-        ScenarioOutLine *left = a < axisColumn.size() ? &axisColumn[a] : nullptr;
-        ScenarioOutLine *right = b < alliedColumn.size() ? &alliedColumn[b] : nullptr;
+        ScenarioOutLine *left = lineAt(axisColumn, a);
+        ScenarioOutLine *right = lineAt(alliedColumn, b);
         for (ScenarioOutLine *line : {left, right})
             if (line)
                 line->GetRequiredData(catalog);
-        y = DrawScenarioListRow(rect, p, y, left, right);
+        y = DrawScenarioListRow(rect, p, y, left, right, left ? lineAt(axisColumn, a + 1) : nullptr,
+                                right ? lineAt(alliedColumn, b + 1) : nullptr);
         if (left) {
             left->mUnitImage = left->mArmyImage = QImage();
             ++a;

@@ -126,7 +126,7 @@ PrintOutcome PrintBattleSet(store::Database &player, qint64 setId, const SetPrin
         bool first = true;
         while (reports.next()) {
             if (first)
-                y = P::DrawPostReportHeader(rect, y, p);
+                y = P::DrawPostReportHeader(rect, y, p, K::B64ToString(reports.text(2)));
             first = false;
             y = P::PrintPostReport(rect, y, p, reports.text(0), K::B64ToString(reports.text(1)),
                                    K::B64ToString(reports.text(2)));
@@ -207,7 +207,9 @@ PrintOutcome PrintFormationSet(store::Database &player, store::Database &catalog
         if (!singlesStarted) {
             singlesStarted = true;
             columns.closeRow();
-            columns.y = P::BreakPageIfNeeded(rect, p, columns.y, 50, rect.VScale(10));
+            // Room for the heading and the first unit line 60 points below it (margin 50).
+            columns.y = P::BreakPageIfNeeded(rect, p, columns.y, 50 + 60, rect.VScale(10));
+            p.setPen(Qt::black);
             p.setFont(P::CourierFont(rect.HScale(12), true));
             p.drawText(QPoint(rect.HScale(30), columns.y + rect.VScale(40)), QStringLiteral("Single bought units"));
             columns.y += rect.VScale(60);

@@ -33,6 +33,9 @@ public:
     QPagedPaintDevice *mDevice = nullptr;
     // Why the last page could not be finished (a page file that could not be written).
     QString mError;
+    // Pages ended so far; a drawing routine compares it before and after to
+    // know whether what it drew went on over a page break.
+    int mPagesEnded = 0;
 
     // Whole device pixels for a length in points.
     int HScale(double points) const { return int(mHRes / 72.0 * points); }

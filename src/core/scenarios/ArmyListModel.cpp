@@ -27,6 +27,26 @@ store::DbError ArmyListModel::load(store::Database &catalog) {
     return {};
 }
 
+store::DbError ArmyListModel::keepStoredArmies(store::Database &catalog, const QList<qint64> &ids) {
+    store::Statement st =
+        catalog.prepare(QStringLiteral("SELECT ArmyName, ArmyPicture, ArmyPicMask FROM ArmyTable WHERE rowid=?1"));
+    store::DbError firstError;
+    for (qint64 id : ids) {
+        if (findRow([id](const ArmyChoice &a) { return a.armyId == id; }) >= 0)
+            continue;
+        // Kept under its id even when the catalog cannot name it.
+        ArmyChoice kept{id, QStringLiteral("Army %1").arg(id), {}, {}, false, true};
+        st.bind(1, id);
+        if (st.next())
+            kept = ArmyChoice{id, KelvoPictureStuff::B64ToString(st.text(0)), st.text(1), st.text(2), false, true};
+        else if (!st.error().ok() && firstError.ok())
+            firstError = st.error();
+        st.reset();
+        appendRow(kept);
+    }
+    return firstError;
+}
+
 QList<qint64> ArmyListModel::checkedArmies() const {
     QList<qint64> ids;
     for (const ArmyChoice &a : rows())
@@ -56,7 +76,11 @@ QVariant ArmyListModel::data(const QModelIndex &index, int role) const {
         return {};
     const ArmyChoice &a = rowAt(index.row());
     switch (role) {
-    case Qt::DisplayRole: return a.name;
+    case Qt::DisplayRole: return a.outside ? a.name + QStringLiteral(" [not offered]") : a.name;
+    case Qt::AccessibleDescriptionRole:
+        return a.outside
+                   ? QStringLiteral("Stored with this scenario; not an army of this side in the figures database.")
+                   : QVariant();
     case Qt::CheckStateRole: return a.checked ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole: return m_logos ? QVariant(m_logos(a.armyId, a.picture, a.mask)) : QVariant();
     case TagRole + tags::ArmList::ArmyId: return a.armyId;

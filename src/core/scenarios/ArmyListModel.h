@@ -22,6 +22,9 @@ struct ArmyChoice {
     QString name;
     QString picture, mask; // stored logo strings; the logo is made when painted
     bool checked = false;
+    // A stored army the side's list does not offer (an army of the other side,
+    // or one the catalog no longer has): kept so that saving does not drop it.
+    bool outside = false;
 };
 
 // The armies a side of a scenario may draw from: every army of the side and every
@@ -36,6 +39,10 @@ public:
     // RepopulateArmList: reads the catalog's armies of the side (only while the list is empty).
     store::DbError load(store::Database &catalog);
     void setLogoProvider(collection::LogoProvider provider) { m_logos = std::move(provider); }
+
+    // Stored armies the list does not offer are added after the offered ones,
+    // marked, with their catalog name (or their id when the catalog lacks them).
+    store::DbError keepStoredArmies(store::Database &catalog, const QList<qint64> &ids);
 
     QList<qint64> checkedArmies() const;
     // Checks the first row of each id (without raising checksChanged); other rows are unchecked.

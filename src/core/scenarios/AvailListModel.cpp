@@ -4,8 +4,10 @@
 #include "store/KelvoPictureStuff.h"
 #include "store/Statement.h"
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace zorv::scenarios {
@@ -59,18 +61,73 @@ QList<AvailUnit> ReadAvailUnits(store::Database &catalog, int year, const QList<
     return out;
 }
 
+QList<AvailUnit> ReadFiguresById(store::Database &catalog, const QList<qint64> &figureIds, store::DbError *error) {
+    if (error)
+        *error = {};
+    QList<AvailUnit> out;
+    if (figureIds.isEmpty())
+        return out;
+    QStringList ids;
+    for (qint64 id : figureIds)
+        ids << QString::number(id);
+    // A figure whose set or army row is missing is still the scenario's unit.
+    store::Statement st = catalog.prepare(
+        QStringLiteral("SELECT t1.FigureName, t1.rowid, t1.ItemTypeIndex, t2.SetCount, t1.ArmyID, t1.FigureCost, "
+                       "t3.ArmyPicture, t3.ArmyPicMask FROM FigureTable t1 LEFT JOIN SetTable t2 ON "
+                       "t2.rowid=t1.SetID LEFT JOIN ArmyTable t3 ON t3.rowid=t1.ArmyID WHERE t1.rowid IN (%1) ORDER "
+                       "BY t2.SetName, t1.ItemTypeIndex")
+            .arg(ids.join(QLatin1Char(','))));
+    while (st.next()) {
+        AvailUnit u;
+        u.figureId = st.integer(1);
+        u.text = QStringLiteral("(%1/%2) %3")
+                     .arg(st.integer(2))
+                     .arg(st.integer(3))
+                     .arg(KelvoPictureStuff::B64ToString(st.text(0)));
+        u.armyId = st.integer(4);
+        u.cost = st.toInt(5);
+        u.armyPicture = st.text(6);
+        u.armyMask = st.text(7);
+        out << u;
+    }
+    if (error && !st.error().ok())
+        *error = st.error();
+    return out;
+}
+
 void AvailListModel::reload(QList<AvailUnit> fresh) {
     // Remember the checked rows with their counts (ListSaverObject) and give them back.
     QHash<qint64, QString> kept;
-    for (const AvailUnit &u : rows())
-        if (u.checked && !kept.contains(u.figureId))
-            kept.insert(u.figureId, u.count);
+    QSet<qint64> offered;
+    for (const AvailUnit &u : std::as_const(fresh))
+        offered.insert(u.figureId);
+    QList<AvailUnit> stay;
+    for (const AvailUnit &u : rows()) {
+        if (!u.checked || kept.contains(u.figureId))
+            continue;
+        kept.insert(u.figureId, u.count);
+        if (!offered.contains(u.figureId)) {
+            stay << u;
+            stay.last().outside = true;
+        }
+    }
     for (AvailUnit &u : fresh) {
         const auto it = kept.constFind(u.figureId);
         u.checked = it != kept.cend();
         u.count = u.checked ? *it : QString();
     }
+    fresh.append(stay);
     setRows(std::move(fresh));
+}
+
+void AvailListModel::addOutside(QList<AvailUnit> units) {
+    for (AvailUnit &u : units) {
+        if (rowOfFigure(u.figureId) >= 0)
+            continue;
+        u.checked = true;
+        u.outside = true;
+        appendRow(u);
+    }
 }
 
 void AvailListModel::setCountColumn(bool on) {
@@ -126,7 +183,14 @@ QVariant AvailListModel::data(const QModelIndex &index, int role) const {
     if (index.column() == Count)
         return role == Qt::DisplayRole ? QVariant(u.count) : QVariant();
     switch (role) {
-    case Qt::DisplayRole: return u.text;
+    case Qt::DisplayRole: return u.outside ? u.text + QStringLiteral(" [not offered]") : u.text;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (!u.outside)
+            return {};
+        return QStringLiteral("The side's armies and the scenario's year do not offer this unit. It stays in the "
+                              "scenario until you uncheck it.");
+    case Qt::ForegroundRole: return u.outside ? QVariant(QColor(0x9A, 0x2A, 0x00)) : QVariant();
     case Qt::CheckStateRole: return u.checked ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole: return m_logos ? QVariant(m_logos(u.armyId, u.armyPicture, u.armyMask)) : QVariant();
     case Qt::FontRole: {

@@ -119,13 +119,6 @@ void CombatGroupModel::ZapAllGroups() {
     endResetModel();
 }
 
-void CombatGroupModel::dropUnitsNotIn(const QSet<qint64> &offered) {
-    for (int g = 0; g < m_groups.size(); ++g)
-        for (int i = int(m_groups[g].units.size()) - 1; i >= 0; --i)
-            if (!offered.contains(m_groups[g].units[i].figureId))
-                removeUnit(g, i);
-}
-
 bool CombatGroupModel::moveUnit(int fromGroup, int fromIndex, int toGroup, int insertBefore) {
     if (fromGroup < 0 || fromGroup >= m_groups.size() || toGroup < 0 || toGroup >= m_groups.size() || fromIndex < 0 ||
         fromIndex >= m_groups[fromGroup].units.size())

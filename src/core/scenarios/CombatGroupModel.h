@@ -81,8 +81,6 @@ public:
     int RemoveAllFromUGGroup(qint64 figureId);
     void DeleteGroup(int g);
     void ZapAllGroups();
-    // Drops every copy whose figure is not offered any more.
-    void dropUnitsNotIn(const QSet<qint64> &offered);
     // A unit moved to another place (see InsertionIndexAfterRemoval); false when
     // nothing moved.
     bool moveUnit(int fromGroup, int fromIndex, int toGroup, int insertBefore);

@@ -5,8 +5,10 @@
 
 namespace zorv::store {
 
-QStringList QuickCheck(Database &db, int maxProblems) {
-    Statement st = db.prepare(QStringLiteral("PRAGMA quick_check(%1)").arg(qMax(1, maxProblems)));
+namespace {
+
+QStringList runCheck(Database &db, const char *pragma, int maxProblems) {
+    Statement st = db.prepare(QStringLiteral("PRAGMA %1(%2)").arg(QLatin1String(pragma)).arg(qMax(1, maxProblems)));
     QStringList problems;
     while (st.next()) {
         const QString line = st.text(0);
@@ -16,6 +18,16 @@ QStringList QuickCheck(Database &db, int maxProblems) {
     if (!st.isValid() || !st.error().ok())
         problems << st.error().message;
     return problems;
+}
+
+} // namespace
+
+QStringList QuickCheck(Database &db, int maxProblems) {
+    return runCheck(db, "quick_check", maxProblems);
+}
+
+QStringList IntegrityCheck(Database &db, int maxProblems) {
+    return runCheck(db, "integrity_check", maxProblems);
 }
 
 bool IsSoundDatabaseFile(const QString &file, QStringList *problems) {

@@ -16,15 +16,18 @@ namespace zorv::KelvoPictureStuff {
 
 namespace {
 
-// Decodes JPEG bytes. With maxPixels > 0, a picture whose header declares more
-// pixels is refused before anything is allocated.
-QImage decodeJpeg(const QByteArray &bytes, qint64 maxPixels) {
+// Decodes picture bytes: JPEG, or with format empty whatever format the bytes
+// are in (a picture string from another program may hold a PNG). With
+// maxPixels > 0, a picture whose header declares more pixels is refused
+// before anything is allocated.
+QImage decodePicture(const QByteArray &bytes, qint64 maxPixels, const QByteArray &format = "JPEG") {
     if (bytes.isEmpty())
         return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "JPEG");
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
     if (maxPixels > 0) {
         const QSize declared = reader.size();
         if (!declared.isValid())
@@ -63,7 +66,7 @@ QImage StringToPicture(const QString &pictureString) {
         return {};
     bool ok = false;
     const QByteArray bytes = DecodeBase64Lines(pictureString, &ok);
-    return ok ? decodeJpeg(bytes, MaxPicturePixels) : QImage();
+    return ok ? decodePicture(bytes, MaxPicturePixels, QByteArray()) : QImage();
 }
 
 bool WriteToJPEGFile(const QString &file, const QString &pictureString, QString *error) {
@@ -88,7 +91,7 @@ QImage ReadJPEGFile(const QString &file) {
     if (!in.open(QIODevice::ReadOnly))
         return {};
     // A photo the user picks may be large; Qt's own allocation limit still holds.
-    return decodeJpeg(in.readAll(), 0);
+    return decodePicture(in.readAll(), 0);
 }
 
 } // namespace zorv::KelvoPictureStuff

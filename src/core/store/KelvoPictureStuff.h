@@ -37,7 +37,8 @@ inline constexpr qint64 MaxPicturePixels = qint64(4096) * 4096;
 
 // Picture <-> picture string (JPEG bytes in Base64). No picture gives an empty
 // string; an undecodable string, or one declaring more than MaxPicturePixels,
-// gives a null image.
+// gives a null image. A string holding another format Qt reads (PNG, GIF, BMP:
+// an exchange file from another program keeps them as read) decodes too.
 QString PictureToString(const QImage &picture);
 QImage StringToPicture(const QString &pictureString);
 

@@ -9,6 +9,7 @@
 #include "app/BugReport.h"
 #include "app/CatalogFiles.h"
 #include "app/ConversionStuff.h"
+#include "app/DataFolders.h"
 #include "app/PathPreference.h"
 #include "app/StackCleaner.h"
 #include "collection/StatShowWindow.h"
@@ -48,8 +49,13 @@ QString comparablePath(const QString &file) {
 
 } // namespace
 
+QString AppPaths::extrasDir() const {
+    return QDir(shippedFolder()).filePath(QStringLiteral("extras"));
+}
+
 AppPaths AppPaths::standard() {
-    const QString dataDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    const DataFolders::Layout layout = DataFolders::Standard();
+    const QString dataDir = layout.dataDir;
     // One running program per data folder (that is, per catalog).
     const QByteArray key = QCryptographicHash::hash(QDir::cleanPath(dataDir).toUtf8(), QCryptographicHash::Sha1);
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -57,7 +63,7 @@ AppPaths AppPaths::standard() {
         runtime.isEmpty() ? QString()
                           : QDir(runtime).filePath(
                                 QStringLiteral("zorvmanager-%1.socket").arg(QString::fromLatin1(key.toHex().left(16))));
-    return {dataDir, KelvoPrefHandler::defaultFile(), socket};
+    return {dataDir, KelvoPrefHandler::defaultFile(), socket, layout.shippedDir};
 }
 
 App::App(Interaction &interaction, AppPaths paths, QObject *parent)
@@ -85,6 +91,7 @@ bool App::Open(bool developerSwitch) {
     LoadFlipSound();
     OpenPrefs();
     CatalogFiles::ensureDataDir(m_paths.dataDir);
+    CatalogFiles::seedFromShipped(m_paths.dataDir, m_paths.shippedFolder());
     CatalogFiles::makeBackupOnce(m_paths.dataDir);
     switch (CatalogFiles::openOrCreate(m_figures, m_paths.dataDir)) {
     case CatalogFiles::OpenResult::Opened:
@@ -157,7 +164,7 @@ void App::Close() {
 }
 
 void App::LoadFlipSound() {
-    const QString file = QDir(m_paths.dataDir).filePath(QStringLiteral("extras/flip001.wav"));
+    const QString file = QDir(m_paths.extrasDir()).filePath(QStringLiteral("flip001.wav"));
     if (!QFileInfo::exists(file))
         return; // no sound, no message
     m_flipSound = new QSoundEffect(this);

@@ -28,14 +28,22 @@ class Interaction;
 class StartScreen;
 class PrefsWindow;
 
-// Where the application object finds its files. The program passes the folder
-// beside the executable and the user's config folder; tests pass temporary ones.
+// Where the application object finds its files. The program passes its data
+// folders (core/app/DataFolders: beside the executable, or the user's data
+// folder and share/zorvmanager once installed) and the user's config folder;
+// tests pass temporary ones.
 struct AppPaths {
-    QString dataDir;
+    QString dataDir; // the catalog the user edits and its backup
     QString prefsFile;
     // The local socket through which later launches hand over their documents
     // (one per data folder, in the user's runtime folder). Empty: none.
     QString instanceSocket;
+    // The files shipped with the program, only read: the catalog copied to
+    // dataDir at the first start, and extras/. Empty: dataDir itself.
+    QString shippedDir = {};
+
+    QString shippedFolder() const { return shippedDir.isEmpty() ? dataDir : shippedDir; }
+    QString extrasDir() const;
 
     static AppPaths standard();
 };

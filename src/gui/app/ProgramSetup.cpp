@@ -1,8 +1,9 @@
 #include "ProgramSetup.h"
 
 #include "App.h"
-#include "Version.h"
+#include "Artwork.h"
 #include "ZorvApplication.h"
+#include "app/DataFolders.h"
 #include "app/DocumentChannel.h"
 #include "catalog/FigureWindow.h"
 #include "catalog/SAPediaWindow.h"
@@ -24,9 +25,9 @@ void wireWindows(App &app) {
 }
 
 int run(ZorvApplication &qapp, App &app) {
-    QCoreApplication::setApplicationName(QStringLiteral("Zorv Manager"));
-    QCoreApplication::setApplicationVersion(Version::longVersion());
+    DataFolders::NameTheProgram();
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvmanager"));
+    QGuiApplication::setWindowIcon(Artwork::programIcon());
     // The developer switch: Alt held down while the program starts.
     const bool developer = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
     // Documents opened from the desktop arrive as paths on the command line.

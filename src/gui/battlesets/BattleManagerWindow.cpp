@@ -50,6 +50,7 @@ BattleManagerWindow *BattleManagerWindow::OpenForEdit(PlayerDBWindow &owner, qin
     }
     owner.childWindows().add(w);
     w->show();
+    w->tellLeftOut();
     return w;
 }
 
@@ -123,8 +124,14 @@ void BattleManagerWindow::buildWindow() {
     SyncListTimer->setInterval(0);
     connect(SyncListTimer, &QTimer::timeout, this, [this] { mLists.DragListSync(mSelected->unitIds()); });
 
-    connect(mDesignation, &SetDesignationPage::sideChosen, this, [this] { RepopArmyList(); });
-    connect(mDesignation, &SetDesignationPage::yearChosen, this, [this](int year) { mSelectedYear = year; });
+    connect(mDesignation, &SetDesignationPage::sideChosen, this, [this] {
+        RepopArmyList();
+        refreshFits();
+    });
+    connect(mDesignation, &SetDesignationPage::yearChosen, this, [this](int year) {
+        mSelectedYear = year;
+        refreshFits();
+    });
     connect(mDesignation->LoadUnitsButton, &QPushButton::clicked, this, &BattleManagerWindow::LoadUnitsArray);
     connect(SaveTheSetButton, &QPushButton::clicked, this, &BattleManagerWindow::DoSaveBattleSet);
     connect(mHistory->SaveBattleReportButton, &QPushButton::clicked, this, &BattleManagerWindow::DoSaveBattleSetReport);
@@ -226,10 +233,16 @@ void BattleManagerWindow::DoDrafting() {
     mLists.Clear();
     mLists.LoadUnitsArray(SB::DraftUnits(mDB, mArmies->checkedIds(), mSelectedYear, mScenarioFigures));
     mAvailable->setUnits(mLists.available());
-    // The draft leaves the units limit open; the field says so.
-    mDesignation->UnitsLimit->setText(QStringLiteral("0"));
-    const SB::DraftResult result =
-        SB::Draft(mLists, SB::DraftLimit(mDesignation->PointsLimit->text()), QRandomGenerator::global()->generate());
+    int unitsLimit = SB::NoUnitsLimit;
+    if (mScenarioSet) {
+        // The scenario's limits are locked: the draft keeps within both.
+        unitsLimit = battlesets::BattleLimits::fromField(mDesignation->UnitsLimit->text());
+    } else {
+        // Elsewhere the draft leaves the units limit open; the field says so.
+        mDesignation->UnitsLimit->setText(QStringLiteral("0"));
+    }
+    const SB::DraftResult result = SB::Draft(mLists, SB::DraftLimit(mDesignation->PointsLimit->text()),
+                                             QRandomGenerator::global()->generate(), unitsLimit);
     qCInfo(lcDraft) << "draft added" << result.added << "pieces";
     if (pager->currentIndex() == StatsTab)
         LoadUnitsSTList();
@@ -244,7 +257,24 @@ void BattleManagerWindow::LoadUnitsSTList() {
 void BattleManagerWindow::ListSync() {
     mAvailable->updateCounts(mLists.available());
     mSelected->sync(mLists.selected());
+    refreshFits();
     RecalculateTotals();
+}
+
+void BattleManagerWindow::refreshFits() {
+    const bool axis = mDesignation->isAxis();
+    mSelected->setFits(Store::UnitFits(mDB, mSelected->unitIds(), mSelectedYear, axis), mSelectedYear, axis);
+}
+
+void BattleManagerWindow::tellLeftOut() {
+    if (mLeftOut.isEmpty())
+        return;
+    MessageRequest r;
+    r.title = windowTitle();
+    r.message = battlesets::LeftOut::message();
+    r.explanation = mLeftOut.explanation();
+    r.icon = MessageRequest::Icon::Warning;
+    mApp.interaction().message(this, r);
 }
 
 void BattleManagerWindow::RecalculateTotals() {
@@ -252,19 +282,23 @@ void BattleManagerWindow::RecalculateTotals() {
         page->setTotals(mLists.mCurrentCost, mLists.mCurrentUnits, mLists.mCurrAvailCost);
 }
 
-void BattleManagerWindow::paintBoxes(bool pointsRefused, bool unitsRefused) {
-    mOrder->paintBoxes(pointsRefused, unitsRefused);
-    mStats->paintBoxes(pointsRefused, unitsRefused);
+void BattleManagerWindow::paintBoxes(bool pointsRefused, bool unitsRefused, const QString &why) {
+    mOrder->paintBoxes(pointsRefused, unitsRefused, why);
+    mStats->paintBoxes(pointsRefused, unitsRefused, why);
 }
 
 void BattleManagerWindow::MoveHandler(qint64 unitId, int amount) {
     paintBoxes(false, false);
     if (unitId <= 0)
         return;
-    const battlesets::MoveOutcome outcome = mLists.MoveHandler(
-        unitId, amount,
-        battlesets::BattleLimits::fromFields(mDesignation->UnitsLimit->text(), mDesignation->PointsLimit->text()));
-    paintBoxes(outcome.stoppedByPoints, outcome.stoppedByUnits);
+    const auto limits =
+        battlesets::BattleLimits::fromFields(mDesignation->UnitsLimit->text(), mDesignation->PointsLimit->text());
+    const battlesets::MoveOutcome outcome = mLists.MoveHandler(unitId, amount, limits);
+    QString why;
+    if (outcome.stoppedByPoints || outcome.stoppedByUnits)
+        why = W::refusalText(outcome.stoppedByPoints, outcome.stoppedByPoints ? limits.points : limits.units,
+                             outcome.added);
+    paintBoxes(outcome.stoppedByPoints, outcome.stoppedByUnits, why);
     if (outcome.added > 0)
         ListSync();
 }
@@ -368,7 +402,15 @@ bool BattleManagerWindow::SetEditMode(qint64 setId) {
     RepopArmyList();
     mTactics = stored->header.tactics;
     LoadUnitsArray();
-    mLists.LoadStoredUnits(stored->units);
+    // Every stored unit still in the collection comes back, also one from a
+    // later year or the other side (the set was built or stored that way); it
+    // is marked and saved with the set. Only units whose collection row has
+    // gone are left out, and the user is told which when the window opens.
+    QList<qint64> elsewhere;
+    for (const auto &[id, count] : stored->units)
+        if (!mLists.availableUnit(id))
+            elsewhere << id;
+    mLeftOut.units = mLists.LoadStoredUnits(stored->units, Store::UnitsById(mDB, elsewhere));
     mAvailable->updateCounts(mLists.available());
     ListSync();
     mDesignation->TacticsEdit->setPlainText(mTactics);

@@ -2,6 +2,7 @@
 
 #include "app/WindowLease.h"
 #include "battlesets/BattleSetLists.h"
+#include "battlesets/LeftOut.h"
 
 #include <QMainWindow>
 
@@ -68,7 +69,9 @@ public:
     void LoadScenarioArray(const QList<qint64> &figureIds);
     // "Draft My Deck": empties the set and fills it at random up to the points
     // limit from every owned piece offered (only a scenario's listed units,
-    // when it has a list). The units limit becomes "0".
+    // when it has a list). In a builder prepared from a scenario the draft
+    // keeps within both locked limits and leaves their fields as they are;
+    // elsewhere it ignores the units limit, whose field becomes "0".
     void DoDrafting();
     void MoveHandler(qint64 unitId, int amount);
     void RemoveHandler(qint64 unitId, int amount);
@@ -78,6 +81,8 @@ public:
     bool DoSaveBattleSetReport();
 
     const battlesets::BattleSetLists &lists() const { return mLists; }
+    // The stored units that an edit could not bring back (no longer in the collection).
+    const battlesets::LeftOut &leftOut() const { return mLeftOut; }
     bool isEditMode() const { return mEditMode; }
     qint64 savedSetId() const { return mSavedSetID; }
     int selectedYear() const { return mSelectedYear; }
@@ -95,7 +100,11 @@ private:
     void RecalculateTotals();
     void LoadUnitsSTList();
     void showLoaded(QList<battlesets::BSUnitObject> units);
-    void paintBoxes(bool pointsRefused, bool unitsRefused);
+    void paintBoxes(bool pointsRefused, bool unitsRefused, const QString &why = {});
+    // Marks the selected units that do not fit the set's year and side.
+    void refreshFits();
+    // Tells the user which stored units could not be brought back.
+    void tellLeftOut();
     void showStatWindow(qint64 unitId);
     void saveError(const QString &explanation);
 
@@ -113,6 +122,7 @@ private:
     // The figures a scenario lists for the side; the draft takes only these.
     std::optional<QList<qint64>> mScenarioFigures;
     qint64 mLastShowID = -1;
+    battlesets::LeftOut mLeftOut;
     battlesets::BattleSetLists mLists;
 
     battlesets::ArmyListModel *mArmies;

@@ -18,6 +18,21 @@ QLabel *named(QWidget *parent, const char *name, const QString &text = {}) {
     l->setObjectName(QLatin1String(name));
     return l;
 }
+
+// The caption a value is read with ("Speed: 4"); kept as the label's property
+// so the value can change under the same caption.
+const char *const CaptionProperty = "zorvCaption";
+
+void showValue(QLabel *value, const QString &text) {
+    value->setText(text);
+    const QString caption = value->property(CaptionProperty).toString();
+    value->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
+}
+
+void caption(QLabel *value, const QString &text) {
+    value->setProperty(CaptionProperty, text);
+    showValue(value, value->text());
+}
 } // namespace
 
 BattleStatCard::BattleStatCard(QWidget *parent) : QFrame(parent) {
@@ -33,6 +48,8 @@ BattleStatCard::BattleStatCard(QWidget *parent) : QFrame(parent) {
     auto *defLabel = named(this, "DefLabel", QStringLiteral("Defence"));
     speedLabel->setBuddy(SpeedStat);
     defLabel->setBuddy(DefStat);
+    caption(SpeedStat, QStringLiteral("Speed"));
+    caption(DefStat, QStringLiteral("Defence"));
     grid->addWidget(speedLabel, 0, 0);
     grid->addWidget(SpeedStat, 0, 1);
     grid->addWidget(defLabel, 0, 2);
@@ -45,10 +62,9 @@ BattleStatCard::BattleStatCard(QWidget *parent) : QFrame(parent) {
     const char *ranges[3] = {"short", "medium", "long"};
     for (int i = 0; i < 6; ++i) {
         ATStat[i] = named(this, QStringLiteral("ATStat%1").arg(i).toLatin1().constData());
-        ATStat[i]->setAccessibleName(
-            QStringLiteral("%1 %2 range")
-                .arg(i < 3 ? QStringLiteral("Against infantry") : QStringLiteral("Against armour"),
-                     QString::fromLatin1(ranges[i % 3])));
+        caption(ATStat[i], QStringLiteral("%1 %2 range")
+                               .arg(i < 3 ? QStringLiteral("Against infantry") : QStringLiteral("Against armour"),
+                                    QString::fromLatin1(ranges[i % 3])));
         grid->addWidget(ATStat[i], 2 + i / 3, 1 + i % 3);
     }
     ROZBox = new QFrame(this);
@@ -58,6 +74,7 @@ BattleStatCard::BattleStatCard(QWidget *parent) : QFrame(parent) {
     HHRWZStat = named(ROZBox, "HHRWZStat", QStringLiteral("Warzones:"));
     HHRWZ = named(ROZBox, "HHRWZ");
     HHRWZStat->setBuddy(HHRWZ);
+    caption(HHRWZ, QStringLiteral("Warzones"));
     roz->addWidget(HHRWZStat);
     roz->addWidget(HHRWZ, 1);
     SAField = new QTextEdit(this);
@@ -74,11 +91,10 @@ BattleStatCard::BattleStatCard(QWidget *parent) : QFrame(parent) {
 }
 
 void BattleStatCard::clear() {
-    SpeedStat->clear();
-    DefStat->clear();
+    for (QLabel *l : {SpeedStat, DefStat, HHRWZ})
+        showValue(l, QString());
     for (QLabel *l : ATStat)
-        l->clear();
-    HHRWZ->clear();
+        showValue(l, QString());
     SAField->clear();
 }
 
@@ -91,12 +107,12 @@ void BattleStatCard::setRozShown(bool roz) {
 void BattleStatCard::showStats(const cards::StatsObject &stats, bool roz) {
     clear();
     setRozShown(roz);
-    SpeedStat->setText(stats.mSpeed);
-    DefStat->setText(stats.GetDefs());
+    showValue(SpeedStat, stats.mSpeed);
+    showValue(DefStat, stats.GetDefs());
     for (int i = 0; i < 6; ++i)
-        ATStat[i]->setText(SA::dashWhenEmpty(stats.attack(i)));
+        showValue(ATStat[i], SA::dashWhenEmpty(stats.attack(i)));
     if (roz)
-        HHRWZ->setText(stats.mHHRWZ);
+        showValue(HHRWZ, stats.mHHRWZ);
     SA::CreateTextOutput(*SAField->document(), stats.mSot);
 }
 

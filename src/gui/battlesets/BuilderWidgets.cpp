@@ -1,5 +1,7 @@
 #include "BuilderWidgets.h"
 
+#include "widgets/ElidedLabel.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -64,6 +66,31 @@ void paintBox(QFrame *box, const QColor &colour) {
 
 QColor boxColour(const QFrame *box) {
     return box->palette().color(QPalette::Window);
+}
+
+void showTotal(QLabel *value, const QString &caption, int total) {
+    value->setText(QString::number(total));
+    value->setAccessibleName(caption + QStringLiteral(": ") + value->text());
+}
+
+void markRefusal(QFrame *box, QLabel *value, bool refused, const QString &why) {
+    paintBox(box, refused ? BoxRefused : BoxNormal);
+    box->setToolTip(refused ? why : QString());
+    value->setAccessibleDescription(refused ? why : QString());
+}
+
+ElidedLabel *refusalLine(QWidget *parent, const char *name) {
+    auto *line = new ElidedLabel(parent);
+    line->setObjectName(QLatin1String(name));
+    return line;
+}
+
+QString refusalText(bool pointsLimit, int limit, int added) {
+    const QString which =
+        (pointsLimit ? QStringLiteral("the points limit (%1)") : QStringLiteral("the units limit (%1)")).arg(limit);
+    if (added <= 0)
+        return QStringLiteral("Not added: %1 would be passed.").arg(which);
+    return QStringLiteral("%1 added; %2 stopped the rest.").arg(added).arg(which);
 }
 
 void fillYears(QComboBox *popup) {

@@ -7,6 +7,7 @@
 #include "battlesets/SelectedUnitsModel.h"
 #include "common/ListRoles.h"
 #include "widgets/DragRectangle.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/HoDragRect.h"
 
 #include <QContextMenuEvent>
@@ -35,7 +36,7 @@ constexpr int SplitterBottomMargin = 150;
 // The control names of the two pages.
 struct Names {
     const char *unitList, *activeList, *addOne, *addAll, *removeOne, *removeAll, *viewStats, *draft;
-    const char *valueBox, *unitBox, *availBox, *totals, *units, *avail, *availLabel, *hSplit, *menu;
+    const char *valueBox, *unitBox, *availBox, *totals, *units, *avail, *availLabel, *hSplit, *menu, *refusal;
 };
 constexpr Names PlainNames{"UnitList",
                            "ActiveList",
@@ -53,7 +54,8 @@ constexpr Names PlainNames{"UnitList",
                            "AvailTotal",
                            "UStat",
                            "HoDragster",
-                           "AvCMM"};
+                           "AvCMM",
+                           "RefusalStat"};
 constexpr Names StatNames{"UnitListST",
                           "ActiveListST",
                           "addOneUnitToSetButtonSt",
@@ -70,7 +72,8 @@ constexpr Names StatNames{"UnitListST",
                           "AvailTotalST",
                           "UStatST",
                           "StatHoDrag",
-                          "AvCMMST"};
+                          "AvCMMST",
+                          "RefusalStatST"};
 
 QLabel *boxValue(QFrame *box, const char *name) {
     auto *value = new QLabel(QStringLiteral("0"), box);
@@ -141,12 +144,14 @@ void OrderOfBattlePage::build() {
     ValueLabel->setBuddy(TotalsField);
     UnitsLabel->setBuddy(UnitsStat);
     UStat->setBuddy(AvailTotal);
-    TotalsField->setAccessibleName(QStringLiteral("Army Value"));
-    UnitsStat->setAccessibleName(QStringLiteral("Units"));
-    AvailTotal->setAccessibleName(QStringLiteral("Available Value"));
+    setTotals(0, 0, 0);
+    RefusalStat = W::refusalLine(this, n.refusal);
 
     HSplit = new HoDragRect(this);
     HSplit->setObjectName(QLatin1String(n.hSplit));
+    // Each splitter says what it divides: the plain page has two.
+    HSplit->setAccessibleName(stats ? QStringLiteral("Splitter between available and selected units")
+                                    : QStringLiteral("Splitter above the stat card"));
     connect(HSplit, &HoDragRect::Dragged, this, [this](int top) {
         mSplitterMoved = true;
         mSplitY = top;
@@ -155,6 +160,7 @@ void OrderOfBattlePage::build() {
     if (!stats) {
         VSplit = new DragRectangle(this);
         VSplit->setObjectName(QStringLiteral("DRect"));
+        VSplit->setAccessibleName(QStringLiteral("Splitter between available and selected units"));
         connect(VSplit, &DragRectangle::Dragged, this, [this](int left) {
             mSplitterMoved = true;
             mSplitX = left;
@@ -220,14 +226,15 @@ void OrderOfBattlePage::updateButtons() {
 }
 
 void OrderOfBattlePage::setTotals(int cost, int units, int availableCost) {
-    TotalsField->setText(QString::number(cost));
-    UnitsStat->setText(QString::number(units));
-    AvailTotal->setText(QString::number(availableCost));
+    W::showTotal(TotalsField, QStringLiteral("Army Value"), cost);
+    W::showTotal(UnitsStat, QStringLiteral("Units"), units);
+    W::showTotal(AvailTotal, QStringLiteral("Available Value"), availableCost);
 }
 
-void OrderOfBattlePage::paintBoxes(bool pointsRefused, bool unitsRefused) {
-    W::paintBox(ValueBox, pointsRefused ? W::BoxRefused : W::BoxNormal);
-    W::paintBox(UnitBox, unitsRefused ? W::BoxRefused : W::BoxNormal);
+void OrderOfBattlePage::paintBoxes(bool pointsRefused, bool unitsRefused, const QString &why) {
+    W::markRefusal(ValueBox, TotalsField, pointsRefused, why);
+    W::markRefusal(UnitBox, UnitsStat, unitsRefused, why);
+    RefusalStat->setText(why);
 }
 
 QMenu *OrderOfBattlePage::contextMenuFor(qint64 unitId, int available) {
@@ -298,6 +305,7 @@ void OrderOfBattlePage::layoutPage() {
         int y = ActiveList->geometry().bottom() + 1 + 4;
         removeOne->setGeometry(x0, y, bw, ButtonHeight - 4);
         removeAll->setGeometry(x0 + bw + 4, y, bw, ButtonHeight - 4);
+        RefusalStat->setGeometry(x0 + 2 * bw + 16, y, std::max(40, rw - 2 * bw - 16), ButtonHeight - 4);
         y += ButtonHeight + 4;
         ValueLabel->setGeometry(x0, y, 90, ButtonHeight);
         ValueBox->setGeometry(x0 + 92, y, 70, ButtonHeight);
@@ -329,6 +337,8 @@ void OrderOfBattlePage::layoutPage() {
         ValueBox->setGeometry(Margin + 2 * bw + 108, y, 70, ButtonHeight - 2);
         UnitsLabel->setGeometry(Margin + 2 * bw + 186, y, 50, ButtonHeight - 2);
         UnitBox->setGeometry(Margin + 2 * bw + 238, y, 50, ButtonHeight - 2);
+        const int refusalX = Margin + 2 * bw + 296;
+        RefusalStat->setGeometry(refusalX, y, std::max(40, Margin + fw - 148 - refusalX), ButtonHeight - 2);
         DraftButton->setGeometry(Margin + fw - 140, y, 140, ButtonHeight - 2);
     }
     if (!mSplitterMoved) {

@@ -17,6 +17,7 @@ namespace zorv::gui {
 
 class BattleStatCard;
 class DragRectangle;
+class ElidedLabel;
 class HoDragRect;
 class ReorderList;
 
@@ -39,7 +40,10 @@ public:
     qint64 selectedAvailableUnit() const;
     qint64 selectedSetUnit() const;
     void setTotals(int cost, int units, int availableCost);
-    void paintBoxes(bool pointsRefused, bool unitsRefused);
+    // The box of each limit that refused the last add turns red; why says what
+    // happened, on the page's refusal line and in the refused totals'
+    // descriptions. Both false (and no why) set everything back.
+    void paintBoxes(bool pointsRefused, bool unitsRefused, const QString &why = {});
     // The AvCMM menu for a row: "Add 1 unit" .. "Add n unit", "Remove from Battleset".
     QMenu *contextMenuFor(qint64 unitId, int available);
 
@@ -50,6 +54,7 @@ public:
     QPushButton *DraftButton;
     QFrame *ValueBox, *UnitBox, *URect1;
     QLabel *TotalsField, *UnitsStat, *AvailTotal, *UStat;
+    ElidedLabel *RefusalStat;
     HoDragRect *HSplit;
     DragRectangle *VSplit = nullptr; // Order of Battle only
     BattleStatCard *Card = nullptr;  // Order of Battle only

@@ -25,7 +25,11 @@ ScenarioBSSheet::ScenarioBSSheet(QWidget *parent) : QDialog(parent) {
         sides->addWidget(TeamRadioButt[i]);
     }
     TeamRadioButt[0]->setChecked(true);
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) { mTeam = id; });
+    // Toggled, not clicked: the arrow keys and a screen reader's toggle action choose too.
+    connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            mTeam = id;
+    });
     // The radio buttons' group answers to the arrow keys; the label names it.
     question->setBuddy(TeamRadioButt[0]);
 

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTreeView>
 
 namespace zorv::gui {
@@ -39,17 +40,22 @@ SetDesignationPage::SetDesignationPage(const Texts &texts, QWidget *parent) : QW
     auto *sides = new QWidget(this);
     auto *sidesBox = new QHBoxLayout(sides);
     sidesBox->setContentsMargins(0, 0, 0, 0);
-    auto *group = new QButtonGroup(this);
+    mSideGroup = new QButtonGroup(this);
     const char *captions[2] = {"Axis", "Allies"};
     for (int i = 0; i < 2; ++i) {
         Factionradio[i] = new QRadioButton(QString::fromLatin1(captions[i]), sides);
         Factionradio[i]->setObjectName(QStringLiteral("Factionradio%1").arg(i));
-        group->addButton(Factionradio[i], i);
+        mSideGroup->addButton(Factionradio[i], i);
         sidesBox->addWidget(Factionradio[i]);
     }
     sidesBox->addStretch(1);
     Factionradio[0]->setChecked(true);
-    connect(group, &QButtonGroup::idClicked, this, &SetDesignationPage::sideChosen);
+    // Toggled, not clicked: a screen reader's toggle action and the arrow keys
+    // choose a side as a click does.
+    connect(mSideGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            emit sideChosen(id);
+    });
 
     ArmyList = new QTreeView(this);
     W::setUpList(ArmyList, "ArmyList", QStringLiteral("Select Armies"));
@@ -97,6 +103,8 @@ int SetDesignationPage::side() const {
 }
 
 void SetDesignationPage::setSide(int side) {
+    // The builder sets the side itself: not a choice of the user's.
+    const QSignalBlocker quiet(mSideGroup);
     Factionradio[side == 1 ? 1 : 0]->setChecked(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -43,10 +44,14 @@ public:
     QPlainTextEdit *TacticsEdit;
 
 signals:
-    // The user chose a side (a click on a radio button).
+    // The user chose a side (a radio button was turned on by a click, the
+    // keyboard or a screen reader; not by setSide).
     void sideChosen(int side);
     // The user chose a year in the pop-up.
     void yearChosen(int year);
+
+private:
+    QButtonGroup *mSideGroup;
 };
 
 } // namespace zorv::gui

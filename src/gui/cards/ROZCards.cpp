@@ -10,7 +10,6 @@
 #include "print/ROZCardPrintout.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -19,7 +18,7 @@ namespace zorv::gui::ROZCards {
 namespace {
 
 QString extrasFolder(App &app) {
-    return QDir(app.paths().dataDir).filePath(QStringLiteral("extras"));
+    return app.paths().extrasDir();
 }
 
 // The wait cursor for the life of a scope.

@@ -22,7 +22,7 @@ namespace zorv::gui {
 namespace {
 
 // Notes beyond this many are summed up in one line.
-constexpr int NotesShown = 15;
+constexpr int NotesShown = 40;
 
 // A value label reads to a screen reader as its caption and its value
 // ("Number of units: 40"), as the two labels read on screen; "none" before a
@@ -41,6 +41,16 @@ QString listed(const QStringList &notes) {
 }
 
 } // namespace
+
+QString SetImportPage::ImportSummary(const catalog::SetImport::Report &report) {
+    QString text = QStringLiteral("The set was imported with %1 figures, %2 armies and %3 unit types.")
+                       .arg(report.figures)
+                       .arg(report.armies)
+                       .arg(report.types);
+    if (!report.skipped.isEmpty())
+        text += QStringLiteral(" %1 rows of the file were not added:").arg(report.skipped.size());
+    return text;
+}
 
 SetImportPage::SetImportPage(FigureWindow &window) : CatalogPage(window) {
     setObjectName(QStringLiteral("SetImportPage"));
@@ -145,15 +155,10 @@ void SetImportPage::DoRealSetImport() {
                 return;
             }
             mWindow.LoadFigureDBInformation();
-            mWindow.figuresPage()->RepopAvailSAs(); // the import may have brought abilities
             mWindow.showPage(FigureWindow::FiguresTab);
             reset();
-            if (!report->notes.isEmpty())
-                ui.inform(&mWindow,
-                          QStringLiteral("The set was imported with %1 figures. Some rows of the file were not taken "
-                                         "as they were:")
-                              .arg(report->figures),
-                          listed(report->notes));
+            if (!report->skipped.isEmpty() || !report->notes.isEmpty())
+                ui.inform(&mWindow, ImportSummary(*report), listed(report->skipped + report->notes));
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "CatalogPage.h"
 #include "catalog/SetFile.h"
+#include "catalog/SetImport.h"
 
 class QLabel;
 class QPushButton;
@@ -22,6 +23,9 @@ public:
     void DoRealSetImport();
     void Cancel();
     void CatalogReplaced() override;
+
+    // The message after "Do Import": what was added, and how many rows were not.
+    static QString ImportSummary(const catalog::SetImport::Report &report);
 
     // The set found in the file (its name still encoded) and the file.
     qint64 mImpSetCount = 0, mImpSetID = 0, mImpSetNumber = 0;

@@ -207,11 +207,14 @@ void ScenarioListPage::ImportScenarioButton_Action() {
         ScenarioList->setCurrentIndex(mModel->index(row, 0));
     QStringList told;
     if (!r.missingUnits.isEmpty())
-        told << QStringLiteral("These units are not in your catalog and were left out: %1.")
+        told << QStringLiteral("These units are not in your catalog; they keep the file's figure ids: %1.")
                     .arg(r.missingUnits.join(QStringLiteral(", ")));
     told << r.notes;
     if (!told.isEmpty())
-        ui.inform(&mWindow, QStringLiteral("The scenario was imported with changes."), told.join(u'\n'));
+        ui.inform(&mWindow,
+                  r.scenarioIds.size() > 1 ? QStringLiteral("The scenarios were imported with changes.")
+                                           : QStringLiteral("The scenario was imported with changes."),
+                  told.join(u'\n'));
 }
 
 void ScenarioListPage::OpenNewScenarioEditor() {

@@ -140,9 +140,7 @@ void DoImportROZStats(PlayerDBWindow &window) {
     }
     if (in.size() > exchange::MaxStatFileBytes) {
         wait.release();
-        warn(window, failed,
-             QStringLiteral("The file is larger than %1 MB, too large to be a stat export.")
-                 .arg(exchange::MaxStatFileBytes / (1024 * 1024)));
+        warn(window, failed, ExchangeValues::fileTooLarge(in.size()));
         return;
     }
     const exchange::ROZStatParse parsed = exchange::ParseROZStatXml(in.readAll());
@@ -179,6 +177,8 @@ void DoImportROZStats(PlayerDBWindow &window) {
     }
     // The stat panel shows the imported stats of the selected unit at once.
     window.ReselectSelectedUnit();
+    if (!result.notes.isEmpty())
+        interaction.inform(&window, QStringLiteral("The stats were imported with changes."), result.notes.join(u'\n'));
 }
 
 } // namespace zorv::gui::CollectionExports

@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zorv::gui {
 
 namespace Store = formations::FormationSetStore;
@@ -42,6 +44,7 @@ FormationManagerWindow *FormationManagerWindow::OpenForEdit(PlayerDBWindow &owne
     }
     owner.childWindows().add(w);
     w->show();
+    w->tellLeftOut();
     return w;
 }
 
@@ -57,6 +60,7 @@ FormationManagerWindow::FormationManagerWindow(PlayerDBWindow &owner)
     buildWindow();
     mApp.installMenuBar(this);
     RepopArmyList();
+    refreshFits();
 }
 
 FormationManagerWindow::~FormationManagerWindow() = default;
@@ -94,8 +98,14 @@ void FormationManagerWindow::buildWindow() {
     box->addLayout(bottom);
     setCentralWidget(central);
 
-    connect(mDesignation, &SetDesignationPage::sideChosen, this, [this] { RepopArmyList(); });
-    connect(mDesignation, &SetDesignationPage::yearChosen, this, [this](int year) { mSelectedYear = year; });
+    connect(mDesignation, &SetDesignationPage::sideChosen, this, [this] {
+        RepopArmyList();
+        refreshFits();
+    });
+    connect(mDesignation, &SetDesignationPage::yearChosen, this, [this](int year) {
+        mSelectedYear = year;
+        refreshFits();
+    });
     connect(mDesignation->LoadUnitsButton, &QPushButton::clicked, this, [this] {
         LoadUnitsList();
         LoadFormationsList();
@@ -161,25 +171,37 @@ formations::FormationLimits FormationManagerWindow::readLimits() {
     return limits;
 }
 
-bool FormationManagerWindow::refused(FormationStock::AddResult result) {
+bool FormationManagerWindow::refused(FormationStock::AddResult result, const formations::FormationLimits &limits) {
     switch (result) {
     case FormationStock::AddResult::Added: return false;
     case FormationStock::AddResult::PointsLimit:
-        mOrder->paintBoxes(true, false);
-        if (!mQuiet)
-            mApp.interaction().beep();
+        mOrder->paintBoxes(true, false, W::refusalText(true, limits.points, 0));
+        mApp.interaction().beep();
         return true;
     case FormationStock::AddResult::UnitsLimit:
-        mOrder->paintBoxes(false, true);
-        if (!mQuiet)
-            mApp.interaction().beep();
+        mOrder->paintBoxes(false, true, W::refusalText(false, limits.units, 0));
+        mApp.interaction().beep();
         return true;
     case FormationStock::AddResult::OutOfFigures:
-        if (!mQuiet)
-            mApp.interaction().inform(this, QStringLiteral("Out of figures.. Sorry!"));
+        mApp.interaction().inform(this, QStringLiteral("Out of figures.. Sorry!"));
         return true;
     }
     return true;
+}
+
+void FormationManagerWindow::refreshFits() {
+    mBuilt->setSetChoice(mSelectedYear, mDesignation->side());
+}
+
+void FormationManagerWindow::tellLeftOut() {
+    if (mLeftOut.isEmpty())
+        return;
+    MessageRequest r;
+    r.title = windowTitle();
+    r.message = battlesets::LeftOut::message();
+    r.explanation = mLeftOut.explanation();
+    r.icon = MessageRequest::Icon::Warning;
+    mApp.interaction().message(this, r);
 }
 
 void FormationManagerWindow::entryAdded() {
@@ -194,7 +216,7 @@ bool FormationManagerWindow::DoAddFormation(const QModelIndex &formationRow) {
         return false;
     const auto limits = readLimits();
     mOrder->paintBoxes(false, false);
-    if (refused(mStock.DoAddFormation(*f, Store::FormationDemand(mApp.Figures(), f->id), limits)))
+    if (refused(mStock.DoAddFormation(*f, Store::FormationDemand(mApp.Figures(), f->id), limits), limits))
         return false;
     entryAdded();
     return true;
@@ -205,7 +227,7 @@ bool FormationManagerWindow::DoAddUnit(int unitRow) {
         return false;
     const auto limits = readLimits();
     mOrder->paintBoxes(false, false);
-    if (refused(mStock.DoAddUnit(mUnits->rowAt(unitRow).unit.unitId, limits)))
+    if (refused(mStock.DoAddUnit(mUnits->rowAt(unitRow).unit.unitId, limits), limits))
         return false;
     entryAdded();
     return true;
@@ -290,15 +312,50 @@ bool FormationManagerWindow::SetEditMode(qint64 setId) {
     mQuiet = true;
     LoadFormationsList();
     LoadUnitsList();
+    mQuiet = false;
+    // Every stored entry comes back as it was saved, also one from another year
+    // or side (marked) and one the stock or the limits would refuse now; only a
+    // unit whose collection row has gone or a formation the catalog no longer
+    // has is left out, and the user is told which when the window opens.
+    QList<qint64> unitIds, formationIds;
+    for (const Store::StoredEntry &e : stored->entries)
+        (e.isFormation ? formationIds : unitIds) << (e.isFormation ? e.formationId : e.unitId);
+    const QList<formations::Formation> stockedFormations = Store::FormationsById(mApp.Figures(), formationIds);
+    QList<qint64> figures;
+    QHash<qint64, QList<QPair<qint64, int>>> demands;
+    for (const formations::Formation &f : stockedFormations) {
+        demands.insert(f.id, Store::FormationDemand(mApp.Figures(), f.id));
+        for (const auto &[figure, amount] : std::as_const(demands[f.id]))
+            figures << figure;
+    }
+    const QList<formations::StockUnit> collection = Store::CollectionUnits(mDB, unitIds, figures);
     for (const Store::StoredEntry &e : stored->entries) {
         if (e.isFormation) {
-            if (const QModelIndex row = mFormations->indexOfFormation(e.formationId); row.isValid())
-                DoAddFormation(row);
-        } else if (const int row = mUnits->rowOfUnit(e.unitId); row >= 0) {
-            DoAddUnit(row);
+            const auto f = std::find_if(stockedFormations.cbegin(), stockedFormations.cend(),
+                                        [&e](const formations::Formation &x) { return x.id == e.formationId; });
+            if (f == stockedFormations.cend())
+                mLeftOut.formations << e.formationId;
+            else
+                mStock.RestoreFormation(*f, demands.value(f->id), collection);
+        } else {
+            const auto u = std::find_if(collection.cbegin(), collection.cend(),
+                                        [&e](const formations::StockUnit &x) { return x.unitId == e.unitId; });
+            if (u == collection.cend()) {
+                // A unit added n times is stored as n rows of one piece.
+                auto seen = std::find_if(mLeftOut.units.begin(), mLeftOut.units.end(),
+                                         [&e](const QPair<qint64, int> &x) { return x.first == e.unitId; });
+                if (seen == mLeftOut.units.end())
+                    mLeftOut.units.append({e.unitId, 1});
+                else
+                    ++seen->second;
+            } else
+                mStock.RestoreUnit(*u);
         }
     }
-    mQuiet = false;
+    mBuilt->setRows(mStock.entries());
+    mUnits->refreshAmounts(mStock);
+    mOrder->setTotals(mStock.mBuildCost, mStock.mUnitCount);
+    refreshFits();
     mOrder->paintBoxes(false, false);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WindowLease.h"
+#include "battlesets/LeftOut.h"
 #include "formations/FormationStock.h"
 
 #include <QMainWindow>
@@ -61,6 +62,8 @@ public:
     bool DoSaveFormation();
 
     const formations::FormationStock &stock() const { return mStock; }
+    // The stored entries that an edit could not bring back.
+    const battlesets::LeftOut &leftOut() const { return mLeftOut; }
     bool isEditMode() const { return mEditMode; }
     qint64 savedSetId() const { return mSavedFormationID; }
     SetDesignationPage *designationPage() const { return mDesignation; }
@@ -78,7 +81,10 @@ private:
     void buildWindow();
     void tabber_TabSelected(int index);
     formations::FormationLimits readLimits();
-    bool refused(formations::FormationStock::AddResult result);
+    bool refused(formations::FormationStock::AddResult result, const formations::FormationLimits &limits);
+    // Marks the set's entries that do not fit its year and side.
+    void refreshFits();
+    void tellLeftOut();
     void entryAdded();
     void ShowCard(qint64 figureId);
     void BattleSetError(const QString &text);
@@ -92,8 +98,9 @@ private:
     qint64 mSavedFormationID = 0;
     bool mEditMode = false;
     QString mActiveList;
-    // While a stored set is loaded its entries are re-added without a word.
+    // While a stored set is loaded an empty unit list does not beep.
     bool mQuiet = false;
+    battlesets::LeftOut mLeftOut;
     formations::FormationStock mStock;
 
     battlesets::ArmyListModel *mArmies;

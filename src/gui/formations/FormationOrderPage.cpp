@@ -5,6 +5,7 @@
 #include "formations/BuiltListModel.h"
 #include "formations/FormationTreeModel.h"
 #include "formations/UnitStockModel.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -20,10 +21,9 @@ namespace W = BuilderWidgets;
 
 namespace {
 
-QLabel *boxValue(QFrame *box, const char *name, const QString &accessibleName) {
+QLabel *boxValue(QFrame *box, const char *name) {
     auto *value = new QLabel(QStringLiteral("0"), box);
     value->setObjectName(QLatin1String(name));
-    value->setAccessibleName(accessibleName);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(4, 0, 4, 0);
@@ -54,7 +54,7 @@ FormationOrderPage::FormationOrderPage(formations::FormationTreeModel *formation
     FormList->header()->setSortIndicator(-1, Qt::AscendingOrder);
     FormList->setSortingEnabled(true);
     UnitList = new QTreeView(this);
-    W::setUpList(UnitList, "UnitList", QStringLiteral("Units"));
+    W::setUpList(UnitList, "UnitList", QStringLiteral("Owned units"));
     UnitList->setModel(units);
     UnitList->header()->setSortIndicator(units->sortColumn(), units->sortOrder());
     UnitList->setSortingEnabled(true);
@@ -70,16 +70,19 @@ FormationOrderPage::FormationOrderPage(formations::FormationTreeModel *formation
     UseFormButton = W::button(this, "UseFormButton", QStringLiteral("Add"));
     UseFormButton->setAccessibleName(QStringLiteral("Add formation"));
     CardShowOne = W::button(this, "CardShowOne", QStringLiteral("Show Card"));
+    CardShowOne->setAccessibleName(QStringLiteral("Show Card of the formation's figure"));
     AddFromUnits = W::button(this, "AddFromUnits", QStringLiteral("Add"));
     AddFromUnits->setAccessibleName(QStringLiteral("Add unit"));
     CardShowTwo = W::button(this, "CardShowTwo", QStringLiteral("Show Card"));
+    CardShowTwo->setAccessibleName(QStringLiteral("Show Card of the unit"));
     UseFormButton1 = W::button(this, "UseFormButton1", QStringLiteral("-"));
     UseFormButton1->setAccessibleName(QStringLiteral("Remove entry"));
 
     ValueBox = W::totalsBox(this, "ValueBox");
     UnitBox = W::totalsBox(this, "UnitBox");
-    TotalsField = boxValue(ValueBox, "TotalsField", QStringLiteral("Army Value"));
-    UnitsStat = boxValue(UnitBox, "UnitsStat", QStringLiteral("Units"));
+    TotalsField = boxValue(ValueBox, "TotalsField");
+    UnitsStat = boxValue(UnitBox, "UnitsStat");
+    RefusalStat = W::refusalLine(this, "RefusalStat");
 
     auto row = [this](std::initializer_list<QWidget *> widgets) {
         auto *h = new QHBoxLayout;
@@ -96,7 +99,7 @@ FormationOrderPage::FormationOrderPage(formations::FormationTreeModel *formation
     grid->addWidget(BuiltList, 0, 1, 3, 1);
     auto *totals = new QHBoxLayout;
     totals->addWidget(UseFormButton1);
-    totals->addStretch(1);
+    totals->addWidget(RefusalStat, 1);
     totals->addWidget(W::label(this, "ValueLabel", QStringLiteral("Army Value:"), TotalsField));
     ValueBox->setMinimumWidth(70);
     totals->addWidget(ValueBox);
@@ -108,6 +111,7 @@ FormationOrderPage::FormationOrderPage(formations::FormationTreeModel *formation
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(2, 1);
+    setTotals(0, 0);
 
     for (QTreeView *list : {FormList, UnitList, BuiltList})
         connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -137,13 +141,14 @@ void FormationOrderPage::updateButtons() {
 }
 
 void FormationOrderPage::setTotals(int cost, int units) {
-    TotalsField->setText(QString::number(cost));
-    UnitsStat->setText(QString::number(units));
+    W::showTotal(TotalsField, QStringLiteral("Army Value"), cost);
+    W::showTotal(UnitsStat, QStringLiteral("Units"), units);
 }
 
-void FormationOrderPage::paintBoxes(bool pointsRefused, bool unitsRefused) {
-    W::paintBox(ValueBox, pointsRefused ? W::BoxRefused : W::BoxNormal);
-    W::paintBox(UnitBox, unitsRefused ? W::BoxRefused : W::BoxNormal);
+void FormationOrderPage::paintBoxes(bool pointsRefused, bool unitsRefused, const QString &why) {
+    W::markRefusal(ValueBox, TotalsField, pointsRefused, why);
+    W::markRefusal(UnitBox, UnitsStat, unitsRefused, why);
+    RefusalStat->setText(why);
 }
 
 } // namespace zorv::gui

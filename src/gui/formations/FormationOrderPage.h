@@ -15,6 +15,8 @@ class UnitStockModel;
 
 namespace zorv::gui {
 
+class ElidedLabel;
+
 // The "Order of Battle" page of the formation set builder: the catalog's
 // formations, the player's units with what is left of each, the set, and its
 // totals. The page keeps its buttons enabled to match the selections and
@@ -27,7 +29,9 @@ public:
                        formations::BuiltListModel *built, QWidget *parent = nullptr);
 
     void setTotals(int cost, int units);
-    void paintBoxes(bool pointsRefused, bool unitsRefused);
+    // The box of the limit that refused the last add turns red, and why says
+    // what happened on the refusal line and in that total's description.
+    void paintBoxes(bool pointsRefused, bool unitsRefused, const QString &why = {});
     void updateButtons();
 
     QTreeView *FormList;
@@ -36,6 +40,7 @@ public:
     QPushButton *UseFormButton, *CardShowOne, *AddFromUnits, *CardShowTwo, *UseFormButton1;
     QFrame *ValueBox, *UnitBox;
     QLabel *TotalsField, *UnitsStat;
+    ElidedLabel *RefusalStat;
 
 private:
     formations::FormationTreeModel *mFormations;

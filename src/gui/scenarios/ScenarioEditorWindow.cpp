@@ -16,7 +16,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace zorv::gui {
 
@@ -120,8 +123,11 @@ bool ScenarioEditorWindow::LoadScenario(qint64 id) {
     mBattlefield->setNorth(s->northDegrees);
     for (SidePage *side : mSides)
         side->LoadArmies(s->sides[side->side()].armies);
+    // Each side's stored units and group members come back, also those its
+    // armies and year do not offer; figures the catalog no longer has cannot.
+    QList<qint64> lostUnits[SideCount], lostMembers[SideCount];
     for (SidePage *side : mSides)
-        side->LoadTroops(s->sides[side->side()].units);
+        lostUnits[side->side()] = side->LoadTroops(s->sides[side->side()].units);
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         mBattlefield->LoadMapElements(s->map);
@@ -129,8 +135,47 @@ bool ScenarioEditorWindow::LoadScenario(qint64 id) {
     }
     for (SidePage *side : mSides)
         if (s->sides[side->side()].opList)
-            side->LoadOpList(s->sides[side->side()].groups);
+            lostMembers[side->side()] = side->LoadOpList(s->sides[side->side()].groups);
+    for (int side : {AxisSide, AlliedSide}) {
+        const QString name = side == AxisSide ? QStringLiteral("Axis") : QStringLiteral("Allied");
+        if (!lostUnits[side].isEmpty())
+            mLeftOut << QStringLiteral("%1 units: %2.").arg(name, figureList(lostUnits[side]));
+        if (!lostMembers[side].isEmpty())
+            mLeftOut << QStringLiteral("%1 combat groups: %2.").arg(name, figureList(lostMembers[side]));
+    }
     return true;
+}
+
+QString ScenarioEditorWindow::figureList(const QList<qint64> &figures) {
+    // One entry per figure, with the number of units or members it had.
+    QStringList named;
+    QList<qint64> seen;
+    for (qint64 id : figures) {
+        if (seen.contains(id))
+            continue;
+        seen << id;
+        const auto n = figures.count(id);
+        named << (n == 1 ? QStringLiteral("figure %1").arg(id) : QStringLiteral("figure %1 (%2 times)").arg(id).arg(n));
+    }
+    return named.join(QStringLiteral(", "));
+}
+
+void ScenarioEditorWindow::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (mLeftOut.isEmpty())
+        return;
+    // Told once, over the editor once it shows.
+    const QStringList lines = std::exchange(mLeftOut, {});
+    QTimer::singleShot(0, this, [this, lines] {
+        MessageRequest r;
+        r.title = windowTitle();
+        r.message = QStringLiteral("Some units of this scenario can no longer be shown.");
+        r.explanation = QStringLiteral("The figures database no longer has these figures:\n") +
+                        lines.join(QLatin1Char('\n')) +
+                        QStringLiteral("\nThey are left out, and saving stores the scenario without them.");
+        r.icon = MessageRequest::Icon::Warning;
+        mApp.interaction().message(this, r);
+    });
 }
 
 ScenarioRecord ScenarioEditorWindow::currentScenario() {

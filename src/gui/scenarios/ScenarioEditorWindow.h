@@ -56,7 +56,12 @@ public:
     MilTab *tabs() const { return MilitaryTab; }
     ChildWindows &childWindows() { return mWindows; }
 
+protected:
+    // Tells the user, once, which stored units a load had to leave out.
+    void showEvent(QShowEvent *event) override;
+
 private:
+    static QString figureList(const QList<qint64> &figures);
     void showPage(int index);
     bool DataInputValidate();
     void ShowMissingDataAlert(const QString &field);
@@ -72,6 +77,8 @@ private:
     QString mLoadedPicture;
     QImage mLoadedImage;
     ChildWindows mWindows;
+    // What LoadScenario could not bring back, one line per side and list.
+    QStringList mLeftOut;
 
     MilTab *MilitaryTab;
     QStackedWidget *PanelView;

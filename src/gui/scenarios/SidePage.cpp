@@ -106,15 +106,10 @@ void SidePage::RepopulateArmList() {
 }
 
 void SidePage::LoadAvailList() {
+    // A checked unit that the armies and the year no longer offer stays, marked,
+    // with its copies in the combat groups: only the user takes units out.
     AvailList->setUpdatesEnabled(false);
     mUnits->reload(ReadAvailUnits(mApp.Figures(), mYear(), mArmies->checkedArmies()));
-    if (mUnits->hasCountColumn()) {
-        // Copies of units that are no longer offered leave their groups.
-        QSet<qint64> offered;
-        for (const AvailUnit &u : mUnits->rows())
-            offered.insert(u.figureId);
-        mGroups->dropUnitsNotIn(offered);
-    }
     AvailList->setUpdatesEnabled(true);
 }
 
@@ -235,32 +230,71 @@ void SidePage::setStoredFields(const ScenarioSideRecord &side) {
 }
 
 void SidePage::LoadArmies(const QList<qint64> &armies) {
+    // A stored army this side does not offer stays, so saving keeps it; the
+    // rows are added even when the catalog could not be read for their names.
+    (void)mArmies->keepStoredArmies(mApp.Figures(), armies);
     mArmies->setCheckedArmies(armies);
     LoadAvailList();
 }
 
-void SidePage::LoadTroops(const QList<ScenarioUnitRow> &units) {
+QList<qint64> SidePage::LoadTroops(const QList<ScenarioUnitRow> &units) {
     if (setupMode() == FreeUnitSelection)
-        return;
+        return {};
     const bool predefined = setupMode() == PredefinedUnits;
+    QList<ScenarioUnitRow> elsewhere;
     for (const ScenarioUnitRow &u : units) {
         const int row = mUnits->rowOfFigure(u.figureId);
-        if (row < 0)
-            continue;
         if (predefined && u.count < 1) {
+            // A predefined unit without pieces is not part of the side.
             mUnits->setChecked(row, false);
             mUnits->setCount(row, QString());
+            continue;
+        }
+        if (row < 0) {
+            elsewhere << u;
             continue;
         }
         mUnits->setChecked(row, true);
         mUnits->setCount(row, QString::number(u.count));
     }
+    // Stored units that the armies and the year do not offer stay in the
+    // scenario, marked; only a figure the catalog no longer has is left out.
+    QList<qint64> ids;
+    for (const ScenarioUnitRow &u : std::as_const(elsewhere))
+        ids << u.figureId;
+    QList<AvailUnit> found = ReadFiguresById(mApp.Figures(), ids);
+    for (AvailUnit &f : found)
+        for (const ScenarioUnitRow &u : std::as_const(elsewhere))
+            if (u.figureId == f.figureId)
+                f.count = QString::number(u.count);
+    mUnits->addOutside(found);
+    QList<qint64> leftOut;
+    for (const ScenarioUnitRow &u : std::as_const(elsewhere))
+        if (mUnits->rowOfFigure(u.figureId) < 0)
+            leftOut << u.figureId;
+    return leftOut;
 }
 
-void SidePage::LoadOpList(const QList<ScenarioGroupRow> &groups) {
+QList<qint64> SidePage::LoadOpList(const QList<ScenarioGroupRow> &groups) {
     if (setupMode() == FreeUnitSelection)
-        return;
-    mGroups->loadRows(groups, [this](qint64 figureId) { return SideUnits::MakeUGObjectFromFigID(*mUnits, figureId); });
+        return {};
+    // Members whose unit is not in the list come from the catalog as they are.
+    QList<qint64> unlisted;
+    for (const ScenarioGroupRow &g : groups)
+        if (mUnits->rowOfFigure(g.figureId) < 0 && !unlisted.contains(g.figureId))
+            unlisted << g.figureId;
+    const QList<AvailUnit> catalogUnits = ReadFiguresById(mApp.Figures(), unlisted);
+    QList<qint64> leftOut;
+    mGroups->loadRows(groups, [&](qint64 figureId) -> std::optional<UnitCopy> {
+        if (std::optional<UnitCopy> listed = SideUnits::MakeUGObjectFromFigID(*mUnits, figureId))
+            return listed;
+        for (const AvailUnit &u : catalogUnits)
+            if (u.figureId == figureId)
+                return SideUnits::MakeUnit(u);
+        leftOut << figureId;
+        return std::nullopt;
+    });
+    return leftOut;
 }
 
 ScenarioSideRecord SidePage::record() const {

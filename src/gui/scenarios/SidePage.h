@@ -48,8 +48,12 @@ public:
     // points and limit; its armies (the unit list reloads); its units; its groups.
     void setStoredFields(const scenarios::ScenarioSideRecord &side);
     void LoadArmies(const QList<qint64> &armies);
-    void LoadTroops(const QList<scenarios::ScenarioUnitRow> &units);
-    void LoadOpList(const QList<scenarios::ScenarioGroupRow> &groups);
+    // Stored units and group members come back also when the side's armies and
+    // the year do not offer them (marked in the unit list). Both return the
+    // figures left out because the catalog no longer has them, one per unit or
+    // member.
+    QList<qint64> LoadTroops(const QList<scenarios::ScenarioUnitRow> &units);
+    QList<qint64> LoadOpList(const QList<scenarios::ScenarioGroupRow> &groups);
     // The side as it is to be stored.
     scenarios::ScenarioSideRecord record() const;
 
