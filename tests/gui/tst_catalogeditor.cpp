@@ -20,6 +20,7 @@
 #include "store/CatalogSchema.h"
 #include "store/KelvoPictureStuff.h"
 #include "widgets/DropImageWell.h"
+#include "widgets/ElidedComboBox.h"
 #include "widgets/FigureList.h"
 #include "widgets/MilTab.h"
 
@@ -780,13 +781,16 @@ private slots:
     }
 
     // At the size the window opens with, the formation list shows each entry
-    // whole, its cost included, and nothing on the pages overlaps.
+    // whole, its cost included, the army pop-up beside it shows the chosen army
+    // whole, and nothing on the pages overlaps.
     void theListsShowTheirRowsWhole() {
         const QString formations = store::CatalogSchema::formationTableStatements().join(";") + ";";
         QString rows;
         for (const char *name : {"Commonwealth Recon Troop", "Ostmark Armored Spearhead", "Union Rifle Company"})
             rows += QStringLiteral("INSERT INTO FormationsTable VALUES ('%1', '%2', 70, NULL, 1, 1942);")
                         .arg(K::StringToB64("Commonwealth"), K::StringToB64(name));
+        rows += QStringLiteral("UPDATE ArmyTable SET ArmyName='%1' WHERE rowid=3;")
+                    .arg(K::StringToB64("Free Alpine Cantons"));
         Env e(true, formations + rows);
         QVERIFY(e.window->width() >= e.window->minimumSizeHint().width());
         QVERIFY(e.window->height() >= e.window->minimumSizeHint().height());
@@ -796,6 +800,9 @@ private slots:
         const int rowWidth = list->sizeHintForColumn(0);
         QVERIFY2(rowWidth <= list->viewport()->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(rowWidth).arg(list->viewport()->width())));
+        auto *army = e.get<ElidedComboBox>("FormationArmyPopup");
+        QCOMPARE(army->currentText(), QStringLiteral("Neutral:Free Alpine Cantons"));
+        QTRY_COMPARE(army->shownText(), army->currentText());
     }
 };
 

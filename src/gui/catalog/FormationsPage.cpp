@@ -54,7 +54,9 @@ FormationsPage::FormationsPage(FigureWindow &window) : CatalogPage(window) {
     DeleteFigButton1 = button(this, "DeleteFigButton1", QStringLiteral("Delete"), "Delete formation");
     CleanFormButton = button(this, "CleanFormButton", QStringLiteral("New"), "New formation");
 
-    FormationArmyPopup = popup(this, "FormationArmyPopup");
+    ElidedComboBox *armies = popup(this, "FormationArmyPopup");
+    armies->fitRowsUpTo(32); // an army's usual name shows whole
+    FormationArmyPopup = armies;
     FormationFigureList = list(this, "FormationFigureList", mFigures);
     FormationFigureList->setAccessibleName(QStringLiteral("Figures of the army"));
     FormationFigureList->setAccessibleDescription(QStringLiteral("Return or a double click moves the figure into "

@@ -6,11 +6,49 @@
 #include <QStylePainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace zorv::gui {
 
 ElidedComboBox::ElidedComboBox(QWidget *parent, int widthInCharacters) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(widthInCharacters);
+}
+
+void ElidedComboBox::fitRowsUpTo(int characters) {
+    if (mMostCharacters == 0) {
+        // QComboBox keeps its size hint when rows change under this size policy.
+        QAbstractItemModel *rows = model();
+        for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(rows, changed, this, &QWidget::updateGeometry);
+        connect(rows, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
+        connect(rows, &QAbstractItemModel::dataChanged, this, &QWidget::updateGeometry);
+    }
+    mMostCharacters = characters;
+    updateGeometry();
+}
+
+QSize ElidedComboBox::fitted(QSize size) const {
+    if (mMostCharacters <= 0)
+        return size;
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    widest = std::min(widest, metrics.averageCharWidth() * mMostCharacters);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The label is drawn with a few pixels to spare (see shownText()).
+    const QSize rows = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest + 4, size.height()), this);
+    return {std::max(size.width(), rows.width()), size.height()};
+}
+
+QSize ElidedComboBox::sizeHint() const {
+    return fitted(QComboBox::sizeHint());
+}
+
+QSize ElidedComboBox::minimumSizeHint() const {
+    return fitted(QComboBox::minimumSizeHint());
 }
 
 QRect ElidedComboBox::textRect() const {

@@ -15,9 +15,15 @@ public:
     // widthInCharacters: the room the pop-up asks for, in average characters.
     explicit ElidedComboBox(QWidget *parent = nullptr, int widthInCharacters = 16);
 
+    // Asks for the width of the longest row, at most `characters` average
+    // characters, so rows of usual length show whole; longer ones are cut.
+    void fitRowsUpTo(int characters);
+
     // The text drawn for the chosen row at the pop-up's present width.
     QString shownText() const;
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -25,6 +31,9 @@ protected:
 
 private:
     QRect textRect() const;
+    QSize fitted(QSize size) const;
+
+    int mMostCharacters = 0;
 };
 
 } // namespace zorv::gui
