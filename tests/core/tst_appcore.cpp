@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(CatalogFiles::openOrCreate(db, data), CatalogFiles::OpenResult::Opened);
         QCOMPARE(db.execute("INSERT INTO TypeTable (TypeName) VALUES ('edited')"), 0);
         CatalogFiles::makeBackupOnce(data);
-        QVERIFY(CatalogFiles::restoreFromBackup(db, data));
+        QCOMPARE(CatalogFiles::restoreFromBackup(db, data).outcome, CatalogFiles::RestoreResult::Restored);
         store::Statement count = db.prepare("SELECT count(*) FROM TypeTable");
         QVERIFY(count.next());
         QCOMPARE(count.integer(0), 0);
@@ -230,14 +230,21 @@ private slots:
             store::Statement count = db.prepare("SELECT count(*) FROM TypeTable");
             return count.next() ? count.integer(0) : -1;
         };
-        // A folder stands where the copy would go.
+        // A folder stands where the copy would go: nothing changes, and the reason names it.
         QVERIFY(QDir().mkpath(catalog + ".restore/inside"));
-        QVERIFY(CatalogFiles::restoreFromBackup(db, data));
+        const CatalogFiles::RestoreResult blocked = CatalogFiles::restoreFromBackup(db, data);
+        QCOMPARE(blocked.outcome, CatalogFiles::RestoreResult::CopyFailed);
+        QVERIFY(blocked.reason.contains("Figures.mdb.restore"));
         QCOMPARE(types(), 1);
         QVERIFY(QDir(catalog + ".restore").removeRecursively());
-        QVERIFY(CatalogFiles::restoreFromBackup(db, data));
+        QCOMPARE(CatalogFiles::restoreFromBackup(db, data).outcome, CatalogFiles::RestoreResult::Restored);
         QCOMPARE(types(), 0);
         QVERIFY(!QFile::exists(catalog + ".restore"));
+        // Without a backup the catalog stays, still connected.
+        QCOMPARE(db.execute("INSERT INTO TypeTable (TypeName) VALUES ('edited')"), 0);
+        QVERIFY(QFile::remove(CatalogFiles::backupPath(data)));
+        QCOMPARE(CatalogFiles::restoreFromBackup(db, data).outcome, CatalogFiles::RestoreResult::NoBackup);
+        QCOMPARE(types(), 1);
     }
 
     // A catalog with bad pages opens, but fails its quick check; it is never

@@ -208,9 +208,10 @@ private slots:
         QVERIFY(fixture::damageTable(catalog, "FigureTable"));
         f.interaction.messageAnswers.enqueue(0); // "Restore Backup"
         App &app = f.open();
-        QCOMPARE(f.interaction.messages.size(), 1);
-        QCOMPARE(f.interaction.lastMessage(), QStringLiteral("The figures database is damaged."));
-        QCOMPARE(f.interaction.messages.last().buttons, (QStringList{"Restore Backup", "Continue"}));
+        QCOMPARE(f.interaction.messages.size(), 2);
+        QCOMPARE(f.interaction.messages.first().message, QStringLiteral("The figures database is damaged."));
+        QCOMPARE(f.interaction.messages.first().buttons, (QStringList{"Restore Backup", "Continue"}));
+        QCOMPARE(f.interaction.lastMessage(), QStringLiteral("The figures database was restored from its backup."));
         QVERIFY(store::QuickCheck(app.Figures()).isEmpty());
         store::Statement figures = app.Figures().prepare("SELECT count(*) FROM FigureTable");
         QVERIFY(figures.next() && figures.integer(0) > 0);
@@ -221,7 +222,7 @@ private slots:
         QVERIFY(QFile::remove(CatalogFiles::backupPath(data)));
         QVERIFY(fixture::damageTable(catalog, "FigureTable"));
         f.open();
-        QCOMPARE(f.interaction.messages.size(), 2);
+        QCOMPARE(f.interaction.messages.size(), 3);
         QCOMPARE(f.interaction.messages.last().buttons, QStringList{"OK"});
         QVERIFY(!QFile::exists(CatalogFiles::backupPath(data))); // and no backup of the damage
     }

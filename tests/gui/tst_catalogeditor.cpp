@@ -4,22 +4,27 @@
 
 #include "AccessibilityCheck.h"
 #include "AppFixture.h"
+#include "TypeText.h"
 #include "app/ProgramSetup.h"
 #include "catalog/ArmyGroup.h"
 #include "catalog/CatalogLists.h"
 #include "catalog/FigureWindow.h"
 #include "catalog/FiguresPage.h"
+#include "catalog/FormationEdits.h"
 #include "catalog/MapsPage.h"
 #include "catalog/SAOrderList.h"
 #include "catalog/SetImportPage.h"
 #include "catalog/SetInfoPage.h"
 #include "common/FigureListModel.h"
 #include "common/ListRoles.h"
+#include "store/CatalogSchema.h"
 #include "store/KelvoPictureStuff.h"
 #include "widgets/DropImageWell.h"
+#include "widgets/ElidedComboBox.h"
 #include "widgets/FigureList.h"
 #include "widgets/MilTab.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,10 +60,17 @@ class TestCatalogEditor : public QObject {
     struct Env {
         AppFixture f;
         QPointer<FigureWindow> window;
-        explicit Env(bool smallCatalog = true) {
+        // sql runs on the catalog before the application opens it.
+        explicit Env(bool smallCatalog = true, const QString &sql = {}) {
             QDir().mkpath(f.paths().dataDir);
-            if (smallCatalog && fixture::makeCatalog(QDir(f.paths().dataDir)).isEmpty())
+            const QString catalog = smallCatalog ? fixture::makeCatalog(QDir(f.paths().dataDir)) : QString();
+            if (smallCatalog && catalog.isEmpty())
                 qFatal("no catalog");
+            if (!sql.isEmpty()) {
+                Database db;
+                if (!db.open(catalog) || db.execute(sql) != 0)
+                    qFatal("no catalog changes");
+            }
             f.open();
             window = new FigureWindow(*f.app);
             window->show();
@@ -70,6 +82,28 @@ class TestCatalogEditor : public QObject {
         qint64 scalar(const QString &sql) {
             Statement st = db().prepare(sql);
             return st.next() ? st.integer(0) : -1;
+        }
+        QString text(const QString &sql) {
+            Statement st = db().prepare(sql);
+            return st.next() ? st.text(0) : QStringLiteral("<none>");
+        }
+        // A click on a row, as a user picks it.
+        void clickRow(QAbstractItemView *view, int row) {
+            const QRect cell = view->visualRect(view->model()->index(row, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        QStringList tabOrder(QWidget *first, int count) {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window))
+                return {"<window not active>"};
+            first->setFocus(Qt::TabFocusReason);
+            QStringList names;
+            for (int i = 0; i < count; ++i) {
+                QWidget *focused = QApplication::focusWidget();
+                names << (focused ? focused->objectName() : QStringLiteral("<none>"));
+                QTest::keyClick(focused, Qt::Key_Tab);
+            }
+            return names;
         }
         template <typename T> T *get(const char *name) { return child<T>(window, name); }
         void click(const char *name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
@@ -130,7 +164,7 @@ private slots:
         QVERIFY(e.get<QPushButton>("PrinMapsButton")->isEnabled());
         // Every control of every page is named for a screen reader.
         for (int page = 0; page < FigureWindow::PageCount; ++page)
-            QCOMPARE(unnamedControls(w->page(FigureWindow::Page(page))), QStringList());
+            QCOMPARE(unnamedControls(w->page(FigureWindow::Page(page))).join(", "), QString());
 
         // The start screen's button opens the one shared window.
         ProgramSetup::wireWindows(*e.f.app);
@@ -171,7 +205,8 @@ private slots:
         QCOMPARE(texts(e.get<SAOrderList>("AllocSAList")->model()), (QStringList{"Scout", "Blitz 'Fast'"}));
         QVERIFY(e.get<QPushButton>("UpdateFigButton")->isEnabled());
         // Input limits.
-        QCOMPARE(e.get<QLineEdit>("FigureName")->maxLength(), 64);
+        e.type("FigureName", QString(70, QLatin1Char('x')));
+        QCOMPARE(e.get<QLineEdit>("FigureName")->text().size(), 64);
         e.type("FigureCost", "12a345");
         QCOMPARE(e.get<QLineEdit>("FigureCost")->text(), QStringLiteral("123"));
     }
@@ -390,8 +425,13 @@ private slots:
         e.ui().messageAnswers << 1;
         restore->trigger();
         QCOMPARE(e.ui().messages.last().buttons, (QStringList{"Restore", "Cancel"}));
+        // The question names all that goes back to the backup.
+        for (const char *kind :
+             {"figures", "sets", "unit types", "armies", "maps", "special abilities", "formations", "Q&A entries"})
+            QVERIFY2(e.ui().messages.last().explanation.contains(QLatin1String(kind)), kind);
         QCOMPARE(e.scalar("SELECT count(*) FROM SetTable"), 3);
         restore->trigger();
+        QCOMPARE(e.ui().lastMessage(), QStringLiteral("The figures database was restored from its backup."));
         QCOMPARE(e.scalar("SELECT count(*) FROM SetTable"), 2);
         QCOMPARE(items(e.get<QComboBox>("SetPopup")), (QStringList{"Second Set", "Base Set"}));
         QCOMPARE(texts(e.get<QTreeView>("SetList")->model()), (QStringList{"Second Set", "Base Set"}));
@@ -424,6 +464,11 @@ private slots:
         QCOMPARE(to.window->currentPage(), FigureWindow::SetImport);
         QCOMPARE(to.get<QLabel>("ImpSetNameStat")->text(), QStringLiteral("Second Set"));
         QCOMPARE(to.get<QLabel>("SetImpCountStat")->text(), QStringLiteral("40"));
+        // A screen reader reads each value with its caption.
+        QCOMPARE(QAccessible::queryAccessibleInterface(to.get<QLabel>("SetImpCountStat"))->text(QAccessible::Name),
+                 QStringLiteral("Number of units: 40"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(to.get<QLabel>("ImpSetNameStat"))->text(QAccessible::Name),
+                 QStringLiteral("Set Name: Second Set"));
         QVERIFY(to.get<QPushButton>("DoSetImpButton")->isEnabled());
         to.click("DoSetImpButton");
         to.waitForJobs();
@@ -445,6 +490,324 @@ private slots:
         QVERIFY(!to.get<QPushButton>("DoSetImpButton")->isEnabled());
         to.click("BevelButton13");
         QCOMPARE(to.window->currentPage(), FigureWindow::FiguresTab);
+    }
+
+    // A stored value longer than its field is shown whole and written back as
+    // it was by an update that did not touch it; the limit holds for new text.
+    void storedValuesLongerThanTheirFieldsAreKept() {
+        Env e;
+        const QString alpine = K::StringToB64("Alpine");
+        QCOMPARE(e.db().execute(QStringLiteral("UPDATE ArmyTable SET ArmyShortName='%1' WHERE rowid=3").arg(alpine)),
+                 0);
+        QCOMPARE(e.db().execute("UPDATE FigureTable SET Speed='12', AT1='10+' WHERE rowid=199"), 0);
+        QCOMPARE(e.db().execute("UPDATE SetTable SET SetCount=1000 WHERE rowid=1"), 0);
+
+        e.chooseTab(2);
+        e.clickRow(e.get<QTreeView>("ArmyList"), 0); // Neutral:Alpine Corps
+        auto *shortName = e.get<QLineEdit>("CountryShortName");
+        QCOMPARE(shortName->text(), QStringLiteral("Alpine"));
+        QVERIFY(shortName->width() > shortName->fontMetrics().horizontalAdvance("Western Union") + 8); // seen whole
+        e.get<DropImageWell>("ArmyImageWell")->dropFile(pictureFile("logo.png", {48, 48}, Qt::darkBlue));
+        e.click("BevelButton8");
+        QCOMPARE(e.text("SELECT ArmyShortName FROM ArmyTable WHERE rowid=3"), alpine);
+        e.clickRow(e.get<QTreeView>("SetList"), 1); // Base Set, 1000 figures
+        QCOMPARE(e.get<QLineEdit>("SetCountEdit")->text(), QStringLiteral("1000"));
+        e.click("BevelButton3");
+        QCOMPARE(e.scalar("SELECT SetCount FROM SetTable WHERE rowid=1"), 1000);
+
+        e.chooseTab(0);
+        e.clickRow(e.get<FigureList>("FigList"), 3); // Mountain Gun
+        QCOMPARE(e.get<QLineEdit>("SpeedEdit")->text(), QStringLiteral("12"));
+        QCOMPARE(e.get<QLineEdit>("AT1")->text(), QStringLiteral("10+"));
+        e.get<DropImageWell>("FigurePictureWell")->dropFile(pictureFile("gun.png", {60, 40}, Qt::gray));
+        e.click("UpdateFigButton");
+        QCOMPARE(e.text("SELECT Speed || ' ' || AT1 FROM FigureTable WHERE rowid=199"), QStringLiteral("12 10+"));
+
+        // What the user types keeps to the field's limit.
+        e.chooseTab(2);
+        e.clickRow(e.get<QTreeView>("ArmyList"), 0);
+        shortName->setFocus();
+        shortName->end(false);
+        QTest::keyClicks(shortName, "s");
+        QCOMPARE(shortName->text(), QStringLiteral("Alpine"));
+        shortName->selectAll();
+        QTest::keyClicks(shortName, "NORTHERN");
+        QCOMPARE(shortName->text(), QStringLiteral("NORT"));
+    }
+
+    // Deleting a row leaves nothing selected, so a second click on "Delete"
+    // removes nothing more: the row after it was never looked at.
+    void aDeleteLeavesNothingSelected_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("remove");
+        QTest::newRow("figures") << 0 << "FigList" << 1 << "UpdateFigButton"
+                                 << "DeleteFigButton";
+        QTest::newRow("maps") << 1 << "MapList" << 0 << "UpdateMapButton"
+                              << "DeleteMapButton";
+        QTest::newRow("empty sets") << 2 << "SetList" << 2 << "BevelButton3"
+                                    << "BevelButton1";
+        QTest::newRow("unused types") << 2 << "TypeList" << 0 << "BevelButton6"
+                                      << "BevelButton4";
+        QTest::newRow("abilities") << 3 << "SALister" << 0 << "BevelButton18"
+                                   << "BevelButton19";
+        QTest::newRow("formations") << 4 << "FormationList" << 0 << "UpdateFigButton1"
+                                    << "DeleteFigButton1";
+        QTest::newRow("Q&A") << 5 << "QAList" << 1 << "UpdateQAButton"
+                             << "DeleteQAButton";
+    }
+    void aDeleteLeavesNothingSelected() {
+        QFETCH(int, tab);
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        QFETCH(QString, update);
+        QFETCH(QString, remove);
+        Env e;
+        // Rows that can go: three maps, three empty sets, three unused types, three formations.
+        for (const char *name : {"Farm", "Hill", "Road"}) {
+            Statement map = e.db().prepare("INSERT INTO MapsTable (MapName, MarkedCorner, MapSort) VALUES (?, 0, ?)");
+            map.bind(1, K::StringToB64(name)).bind(2, QString::fromLatin1(name));
+            QCOMPARE(map.exec(), 0);
+        }
+        for (int n : {5, 6, 7}) {
+            Statement set = e.db().prepare("INSERT INTO SetTable (SetName, SetCount, SetNumber) VALUES (?, 10, ?)");
+            set.bind(1, K::StringToB64(QStringLiteral("Empty %1").arg(n))).bind(2, n);
+            QCOMPARE(set.exec(), 0);
+        }
+        for (const char *name : {"Aa", "Ab", "Ac"}) {
+            Statement type = e.db().prepare("INSERT INTO TypeTable (TypeName) VALUES (?)");
+            type.bind(1, K::StringToB64(name));
+            QCOMPARE(type.exec(), 0);
+        }
+        for (const char *cost : {"90", "80", "70"})
+            QVERIFY(catalog::FormationEdits::saveNew(e.db(), {"Union", "Company", cost, "1943", {}, 1}).ok());
+
+        e.chooseTab(tab);
+        auto *view = e.get<QAbstractItemView>(qPrintable(list));
+        auto *updateButton = e.get<QPushButton>(qPrintable(update));
+        auto *deleteButton = e.get<QPushButton>(qPrintable(remove));
+        const int rows = view->model()->rowCount();
+        QVERIFY(rows > row + 1);
+        e.clickRow(view, row);
+        QVERIFY(updateButton->isEnabled() && deleteButton->isEnabled());
+        e.ui().messageAnswers << 0 << 0; // "Delete figure", "Delete map", "Delete formation" where asked
+        QTest::mouseDClick(deleteButton, Qt::LeftButton);
+        e.click(qPrintable(remove));
+        QCOMPARE(view->model()->rowCount(), rows - 1);
+        QVERIFY(view->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(!updateButton->isEnabled());
+        QVERIFY(!deleteButton->isEnabled());
+        e.clickRow(view, row);
+        QVERIFY(deleteButton->isEnabled());
+    }
+
+    // A restore that has nothing to restore from, or cannot put the copy in
+    // place, says so and leaves the catalog as it was.
+    void aRestoreThatCannotRestoreChangesNothing_data() {
+        QTest::addColumn<int>("backup"); // 0 none, 1 damaged, 2 the copy's place taken
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no backup") << 0 << "There is no backup of the figures database to restore."
+                                   << "Nothing was changed.";
+        QTest::newRow("damaged backup") << 1 << "The figures database could not be restored."
+                                        << "The backup is damaged";
+        QTest::newRow("copy fails") << 2 << "The figures database could not be restored."
+                                    << "Figures.mdb.restore";
+    }
+    void aRestoreThatCannotRestoreChangesNothing() {
+        QFETCH(int, backup);
+        QFETCH(QString, message);
+        QFETCH(QString, reason);
+        Env e;
+        const QString data = e.f.paths().dataDir;
+        const QString backupFile = QDir(data).filePath("Figures_backup.mdb");
+        QVERIFY(QFile::exists(backupFile));
+        if (backup == 0)
+            QVERIFY(QFile::remove(backupFile));
+        else if (backup == 1)
+            QVERIFY(fixture::damageTable(backupFile, "FigureTable"));
+        else
+            QVERIFY(QDir().mkpath(QDir(data).filePath("Figures.mdb.restore/inside")));
+        e.chooseTab(2);
+        e.type("SetNameEdit", "Kept Set");
+        e.type("SetCountEdit", "3");
+        e.type("SetNumber", "9");
+        e.click("BevelButton2");
+        const int messages = e.ui().messages.size();
+        e.ui().messageAnswers << 0;
+        e.window->menuBar()->findChild<QAction *>("DBRestore")->trigger();
+        QCOMPARE(e.ui().messages.size(), messages + 2); // the question, then what happened
+        QCOMPARE(e.ui().lastMessage(), message);
+        QVERIFY2(e.ui().messages.last().explanation.contains(reason), qPrintable(e.ui().messages.last().explanation));
+        QCOMPARE(e.scalar("SELECT count(*) FROM SetTable"), 3);
+        QVERIFY(texts(e.get<QTreeView>("SetList")->model()).contains("Kept Set"));
+    }
+
+    // Tab follows the reading order of each page: down each column, along each
+    // row of the attack fields, the buttons last. (Controls that are off are
+    // passed over.)
+    void tabFollowsTheReadingOrder_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("picked"); // a list whose first row is picked first, so its buttons are on
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("Figures") << 0 << "FigList"
+                                 << QStringList{"SetPopup",
+                                                "FigList",
+                                                "FigureName",
+                                                "FigureCost",
+                                                "YearEdit",
+                                                "AvailPopup",
+                                                "ArmyPopup",
+                                                "SetItemPopup",
+                                                "TypePopup",
+                                                "FigurePictureWell",
+                                                "Browsefiles",
+                                                "SpeedEdit",
+                                                "FDefEdit",
+                                                "RDefEdit",
+                                                "AI1",
+                                                "AI2",
+                                                "AI3",
+                                                "AT1",
+                                                "AT2",
+                                                "AT3",
+                                                "AllocSAList",
+                                                "AvailSAList",
+                                                "SAExpo",
+                                                "ImportSetButton",
+                                                "BevelButton11",
+                                                "PrintSetButton",
+                                                "PushButton1",
+                                                "DeleteFigButton",
+                                                "UpdateFigButton",
+                                                "NewFigButton"};
+        QTest::newRow("Maps") << 1 << "" << QStringList{"MapList",        "MapNameEdit",
+                                                        "MapWell",        "BrowseMaptilesbutton",
+                                                        "Cornradio0",     "NonOfficialMapCheck",
+                                                        "PrinMapsButton", "SaveNewMapButton"};
+        QTest::newRow("Set Info") << 2 << ""
+                                  << QStringList{"SetList",
+                                                 "SetNameEdit",
+                                                 "SetCountEdit",
+                                                 "SetNumber",
+                                                 "NonOfficialSetCheck",
+                                                 "BevelButton2",
+                                                 "TypeList",
+                                                 "TypeNameEdit",
+                                                 "NonOfficialTypeCheck",
+                                                 "BevelButton5",
+                                                 "ArmyList",
+                                                 "CountryEdit",
+                                                 "CountryShortName",
+                                                 "IsAxisCheckBox",
+                                                 "IsNeutralCheckBox",
+                                                 "ArmyImageWell",
+                                                 "MaskImageWell",
+                                                 "BevelButton14",
+                                                 "BevelButton16",
+                                                 "NonOfficialArmyCheckbox",
+                                                 "BevelButton7"};
+        QTest::newRow("SA List") << 3 << "SALister" << QStringList{"SALister",      "SANameEdit",    "SAExplainText",
+                                                                   "BevelButton19", "BevelButton18", "BevelButton17"};
+        QTest::newRow("Formations") << 4 << "" << QStringList{"FormationList", "FormationNationality", "FormationName",
+                                                              "FormationCost", "FormationYear",        "SideRadio0",
+                                                              "FlavorText",    "CleanFormButton",      "NewFigButton1"};
+        QTest::newRow("Q&A") << 5 << "QAList" << QStringList{"QATypeList",     "QASAList",          "QAHeaderfield",
+                                                             "QATextField",    "NewQAButton",       "DeleteQAButton",
+                                                             "UpdateQAButton", "SaveAsNewQAButton", "QAList"};
+    }
+    void tabFollowsTheReadingOrder() {
+        QFETCH(int, tab);
+        QFETCH(QString, picked);
+        QFETCH(QStringList, order);
+        Env e;
+        e.chooseTab(tab);
+        if (!picked.isEmpty())
+            e.clickRow(e.get<QAbstractItemView>(qPrintable(picked)), 0);
+        QCOMPARE(e.tabOrder(e.get<QWidget>(qPrintable(order.first())), int(order.size())), order);
+    }
+
+    // Each control reads to a screen reader under a name of its own: the strip
+    // of tabs too, and the set import's values with their captions.
+    void everyControlHasANameOfItsOwn() {
+        Env e;
+        QCOMPARE(QAccessible::queryAccessibleInterface(e.get<MilTab>("tabby"))->text(QAccessible::Name),
+                 QStringLiteral("Catalog pages"));
+        QCOMPARE(sharedNames(e.window).join("; "), QString());
+    }
+
+    // A unit type of 64 characters neither widens the type pop-up nor squeezes
+    // the cost and the year beside it.
+    void aLongTypeNameSqueezesNothing() {
+        Env plain;
+        Env longType(true, QStringLiteral("INSERT INTO TypeTable (TypeName) VALUES ('%1')")
+                               .arg(K::StringToB64(QString(64, QLatin1Char('W')))));
+        QCOMPARE(longType.window->size(), plain.window->size());
+        for (const char *name : {"FigureCost", "YearEdit", "TypePopup"})
+            QCOMPARE(longType.get<QWidget>(name)->width(), plain.get<QWidget>(name)->width());
+        auto *year = longType.get<QLineEdit>("YearEdit");
+        QVERIFY(year->width() >= year->fontMetrics().horizontalAdvance("1945") + 8);
+    }
+
+    // Characters the catalog cannot keep are marked as they are typed, and the
+    // save names them once, however many fields held them.
+    void charactersOutsideLatin1AreNamedNotDropped() {
+        Env e;
+        auto *name = e.get<QLineEdit>("FigureName");
+        name->setFocus();
+        typeText(name, QString::fromUtf8("Żółw"));
+        QAction *sign = name->findChild<QAction *>("Latin1Mark");
+        QVERIFY(sign && sign->isVisible());
+        QVERIFY(sign->toolTip().endsWith(QString::fromUtf8("Ż ł")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Description), sign->toolTip());
+        e.type("FigureCost", "9");
+        e.type("YearEdit", "1944");
+        const int before = e.ui().messages.size();
+        e.click("NewFigButton");
+        QCOMPARE(K::B64ToString(e.text("SELECT FigureName FROM FigureTable WHERE rowid=200")), QString::fromUtf8("ów"));
+        QTRY_COMPARE(e.ui().messages.size(), before + 1);
+        QCOMPARE(e.ui().messages.last().message, QStringLiteral("Some characters could not be stored."));
+        QVERIFY(e.ui().messages.last().explanation.endsWith(QString::fromUtf8("left out: Ż ł")));
+
+        // Two fields of one save: one message naming what both lost.
+        e.chooseTab(3);
+        auto *saName = e.get<QLineEdit>("SANameEdit");
+        saName->setFocus();
+        typeText(saName, QString::fromUtf8("Ночь Raid"));
+        e.get<QPlainTextEdit>("SAExplainText")->setPlainText(QString::fromUtf8("Moves at night ☾."));
+        QVERIFY(e.get<QPlainTextEdit>("SAExplainText")->findChild<QLabel *>("Latin1Mark")->isVisible());
+        e.click("BevelButton17");
+        QTRY_COMPARE(e.ui().messages.size(), before + 2);
+        QTest::qWait(50);
+        QCOMPARE(e.ui().messages.size(), before + 2);
+        QVERIFY(e.ui().messages.last().explanation.endsWith(QString::fromUtf8("left out: Н о ч ь ☾")));
+    }
+
+    // At the size the window opens with, the formation list shows each entry
+    // whole, its cost included, the army pop-up beside it shows the chosen army
+    // whole, and nothing on the pages overlaps.
+    void theListsShowTheirRowsWhole() {
+        const QString formations = store::CatalogSchema::formationTableStatements().join(";") + ";";
+        QString rows;
+        for (const char *name : {"Commonwealth Recon Troop", "Ostmark Armored Spearhead", "Union Rifle Company"})
+            rows += QStringLiteral("INSERT INTO FormationsTable VALUES ('%1', '%2', 70, NULL, 1, 1942);")
+                        .arg(K::StringToB64("Commonwealth"), K::StringToB64(name));
+        rows += QStringLiteral("UPDATE ArmyTable SET ArmyName='%1' WHERE rowid=3;")
+                    .arg(K::StringToB64("Free Alpine Cantons"));
+        Env e(true, formations + rows);
+        QVERIFY(e.window->width() >= e.window->minimumSizeHint().width());
+        QVERIFY(e.window->height() >= e.window->minimumSizeHint().height());
+        e.chooseTab(4);
+        QAbstractItemView *list = e.get<QTreeView>("FormationList");
+        QCOMPARE(list->model()->rowCount(), 3);
+        const int rowWidth = list->sizeHintForColumn(0);
+        QVERIFY2(rowWidth <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(rowWidth).arg(list->viewport()->width())));
+        auto *army = e.get<ElidedComboBox>("FormationArmyPopup");
+        QCOMPARE(army->currentText(), QStringLiteral("Neutral:Free Alpine Cantons"));
+        QTRY_COMPARE(army->shownText(), army->currentText());
     }
 };
 

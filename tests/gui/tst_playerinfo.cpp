@@ -5,6 +5,7 @@
 #include "Version.h"
 #include "collection/PlayerInfo.h"
 #include "collection/PlayerInfoSheet.h"
+#include "widgets/FieldLimit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,10 +87,10 @@ private slots:
         age->clear();
         QTest::keyClicks(age, "4a27");
         QCOMPARE(age->text(), QString("42"));
-        QCOMPARE(edit(sheet, "NameEdit")->maxLength(), 128);
-        QCOMPARE(edit(sheet, "NickEdit")->maxLength(), 128);
-        QCOMPARE(edit(sheet, "MailEdit")->maxLength(), 128);
-        QCOMPARE(edit(sheet, "CountryEdit")->maxLength(), 64);
+        QCOMPARE(gui::FieldLimit::limitOf(edit(sheet, "NameEdit")), 128);
+        QCOMPARE(gui::FieldLimit::limitOf(edit(sheet, "NickEdit")), 128);
+        QCOMPARE(gui::FieldLimit::limitOf(edit(sheet, "MailEdit")), 128);
+        QCOMPARE(gui::FieldLimit::limitOf(edit(sheet, "CountryEdit")), 64);
         edit(sheet, "CountryEdit")->clear();
         QTest::keyClicks(edit(sheet, "CountryEdit"), QString(70, 'x'));
         QCOMPARE(edit(sheet, "CountryEdit")->text().size(), 64);

@@ -679,6 +679,19 @@ private slots:
         QCOMPARE(scalar(env.db(), "SELECT NorthDegrees FROM ScenarioTable"), 270);
     }
 
+    // The map preview closes from the keyboard: Escape, and Ctrl+W as every window.
+    void mapPreviewClosesWithEscapeAndCtrlW() {
+        QImage picture(600, 336, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            MapPreviewWindow preview(picture);
+            preview.show();
+            QVERIFY(QTest::qWaitForWindowActive(&preview));
+            QTest::keySequence(&preview, keys);
+            QVERIFY2(!preview.isVisible(), qPrintable(keys.toString()));
+        }
+    }
+
     // A stored row with values out of range opens with the nearest choices; the
     // north direction keeps its value and picks the button for it.
     void storedValuesAreClampedInTheControls() {

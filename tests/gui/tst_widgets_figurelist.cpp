@@ -110,6 +110,32 @@ private slots:
         QCOMPARE(cell->text(QAccessible::Name), QString("Figure 1"));
         QCOMPARE(cell->text(QAccessible::Description), QString("2/3, Cost: 11, 1941"));
     }
+
+    // A name too long for its row is cut before the army logo, never drawn over
+    // it: the logo's place stays clear of text (a row without a logo shows it).
+    void aLongNameStopsShortOfTheLogo() {
+        FigureList list;
+        QList<FigureRow> one = rows(1);
+        one[0].text = QString(60, QLatin1Char('M'));
+        one[0].setTag(FigureRow::FinishedTag, 1); // drawn as it is, without a catalog
+        list.model()->setRows(one);
+        list.resize(300, 100);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QImage drawn = list.viewport()->grab().toImage();
+        const QColor background = drawn.pixelColor(2, 2);
+        int ink = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                ink += drawn.pixelColor(x, y) != background;
+        QCOMPARE(ink, 0);
+        // The text is there, right of the logo.
+        int text = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 54; x < drawn.width() - 5; ++x)
+                text += drawn.pixelColor(x, y) != background;
+        QVERIFY(text > 0);
+    }
 };
 
 QTEST_MAIN(TestFigureList)

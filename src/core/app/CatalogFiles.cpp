@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace zorv::CatalogFiles {
 
@@ -80,21 +83,36 @@ OpenResult openOrCreate(store::Database &db, const QString &dataDir) {
     return db.open(file) ? OpenResult::Created : OpenResult::CreateFailed;
 }
 
-bool restoreFromBackup(store::Database &db, const QString &dataDir) {
-    ensureDataDir(dataDir);
+RestoreResult restoreFromBackup(store::Database &db, const QString &dataDir) {
     const QString file = catalogPath(dataDir);
     const QString backup = backupPath(dataDir);
-    db.close();
-    if (QFile::exists(backup)) {
-        const QString incoming = file + QStringLiteral(".restore");
+    if (!QFile::exists(backup))
+        return {RestoreResult::NoBackup, {}};
+    QStringList problems;
+    if (!store::IsSoundDatabaseFile(backup, &problems))
+        return {RestoreResult::CopyFailed, QStringLiteral("The backup is damaged: %1").arg(problems.join(u' '))};
+    ensureDataDir(dataDir);
+    const QString incoming = file + QStringLiteral(".restore");
+    if (QFileInfo::exists(incoming) && !QFile::remove(incoming))
+        return {RestoreResult::CopyFailed, QStringLiteral("%1 is in the way.").arg(QDir::toNativeSeparators(incoming))};
+    QFile source(backup);
+    if (!source.copy(incoming)) {
         QFile::remove(incoming);
-        // The copy replaces the catalog in one rename, so there is never a
-        // moment without a catalog; a failed copy leaves the catalog as it was.
-        if (QFile::copy(backup, incoming) &&
-            std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()) != 0)
-            QFile::remove(incoming);
+        return {RestoreResult::CopyFailed, source.errorString()};
     }
-    return db.open(file);
+    // The copy replaces the catalog in one rename, made while the catalog is
+    // closed; when the rename fails the catalog is opened again as it was.
+    db.close();
+    if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(incoming);
+        if (!db.open(file))
+            return {RestoreResult::CatalogLost, db.lastError().message};
+        return {RestoreResult::CopyFailed, reason};
+    }
+    if (!db.open(file))
+        return {RestoreResult::CatalogLost, db.lastError().message};
+    return {RestoreResult::Restored, {}};
 }
 
 } // namespace zorv::CatalogFiles

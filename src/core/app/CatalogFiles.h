@@ -40,10 +40,19 @@ enum class OpenResult { Opened, Created, OpenFailed, CreateFailed };
 // Connects db to the catalog, creating an empty catalog when there is none.
 OpenResult openOrCreate(store::Database &db, const QString &dataDir);
 
-// Replaces the catalog by its backup and reconnects db; false when the catalog
-// cannot be opened afterwards. The copy is made beside the catalog and renamed
-// over it in one step; without a backup, or when the copy fails, the catalog
-// stays as it was.
-bool restoreFromBackup(store::Database &db, const QString &dataDir);
+// What a restore did. Only Restored changed the catalog: without a backup, with a
+// damaged one, or when the copy cannot be made or put in place, the catalog
+// stays as it was and db stays connected to it. CatalogLost: the copy was put in
+// place but cannot be opened (nor can the catalog it replaced).
+struct RestoreResult {
+    enum Outcome { Restored, NoBackup, CopyFailed, CatalogLost };
+    Outcome outcome = CopyFailed;
+    QString reason; // why the copy failed or the catalog was lost
+};
+
+// Replaces the catalog by its backup and reconnects db. The backup is copied
+// beside the catalog first and the copy renamed over the catalog in one step,
+// so there is never a moment without a whole catalog.
+RestoreResult restoreFromBackup(store::Database &db, const QString &dataDir);
 
 } // namespace zorv::CatalogFiles

@@ -2,10 +2,13 @@
 // and the plain sort key.
 #include "KelvoPictureStuff.h"
 
+#include "DroppedCharacters.h"
+
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 namespace zorv::KelvoPictureStuff {
 
@@ -27,6 +30,8 @@ struct DecodeTable {
     }
 };
 constexpr DecodeTable kDecode;
+
+thread_local DroppedCharactersListener droppedListener;
 
 // Writes the Base64 of data[0..size) in 76-character lines into out, which must
 // have room for encodedLength(size) units. Works a line (57 bytes) at a time.
@@ -147,6 +152,22 @@ QByteArray DecodeBase64Lines(QByteArrayView text, bool *ok) {
     return decodeToBytes(reinterpret_cast<const uchar *>(text.data()), text.size(), ok);
 }
 
+QString CharactersLatin1CannotHold(QStringView text) {
+    QString found;
+    for (const char32_t c : text.toUcs4()) {
+        if (c <= 0xff)
+            continue;
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!found.contains(character))
+            found += character;
+    }
+    return found;
+}
+
+DroppedCharactersListener SetDroppedCharactersListener(DroppedCharactersListener listener) {
+    return std::exchange(droppedListener, std::move(listener));
+}
+
 QString StringToB64(const QString &text) {
     // Latin-1 bytes of the text; characters Latin-1 cannot hold are dropped.
     QVarLengthArray<uchar, 512> latin1(text.size());
@@ -156,6 +177,8 @@ QString StringToB64(const QString &text) {
         if (units[i] <= 0xff)
             latin1[n++] = uchar(units[i]);
     }
+    if (n < text.size() && droppedListener)
+        droppedListener(CharactersLatin1CannotHold(text));
     // Trimmed after the drop, so that blanks beside a dropped character go too:
     // the stored text then encodes again exactly as it is stored, which matters
     // because names are compared in encoded form.

@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include "DroppedCharactersNotice.h"
 #include "FirstPaintReport.h"
 #include "Interaction.h"
 #include "MenuBars.h"
@@ -68,7 +69,10 @@ AppPaths AppPaths::standard() {
 }
 
 App::App(Interaction &interaction, AppPaths paths, QObject *parent)
-    : QObject(parent), m_interaction(interaction), m_paths(std::move(paths)) {}
+    : QObject(parent), m_interaction(interaction), m_paths(std::move(paths)) {
+    // Names the characters a save had to leave out of a text.
+    new DroppedCharactersNotice(m_interaction, this);
+}
 
 StartScreen *App::startScreen() const {
     return m_startScreen.data();
@@ -166,7 +170,7 @@ bool App::CheckCatalog(const QStringList &problems) {
         r.cancelButton = 1;
     }
     if (m_interaction.message(nullptr, r) == 0 && backup)
-        return DoDBRestore();
+        return DoDBRestore() || m_figures.isOpen();
     return true;
 }
 
@@ -294,12 +298,29 @@ bool App::CreateTheDatabase(const QString &file) {
 }
 
 bool App::DoDBRestore() {
-    if (CatalogFiles::restoreFromBackup(m_figures, m_paths.dataDir))
-        return true;
-    m_interaction.inform(nullptr, QStringLiteral("Error opening Figures database, Quitting."),
-                         m_figures.lastError().message);
-    QuitAfterFailure();
-    return false;
+    QWidget *parent = QApplication::activeWindow();
+    using Result = CatalogFiles::RestoreResult;
+    const Result result = CatalogFiles::restoreFromBackup(m_figures, m_paths.dataDir);
+    switch (result.outcome) {
+    case Result::Restored:
+        m_interaction.inform(parent, QStringLiteral("The figures database was restored from its backup."));
+        break;
+    case Result::NoBackup:
+        m_interaction.inform(parent, QStringLiteral("There is no backup of the figures database to restore."),
+                             QStringLiteral("Nothing was changed. The backup (%1) is made when the program starts "
+                                            "and finds none.")
+                                 .arg(QDir::toNativeSeparators(CatalogFiles::backupPath(m_paths.dataDir))));
+        break;
+    case Result::CopyFailed:
+        m_interaction.inform(parent, QStringLiteral("The figures database could not be restored."),
+                             QStringLiteral("Nothing was changed. %1").arg(result.reason));
+        break;
+    case Result::CatalogLost:
+        m_interaction.inform(nullptr, QStringLiteral("Error opening Figures database, Quitting."), result.reason);
+        QuitAfterFailure();
+        break;
+    }
+    return result.outcome == Result::Restored;
 }
 
 void App::PageSetup(QWidget *parent) {

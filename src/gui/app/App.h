@@ -137,8 +137,8 @@ public:
     bool agreementAccepted() const;
 
     bool CreateTheDatabase(const QString &file);
-    // Replaces the catalog by its backup. False (after the message, with the
-    // program ending) when the result cannot be opened.
+    // Replaces the catalog by its backup and says what happened; true only when it
+    // did. A lost catalog ends the program after the message (Figures() closed).
     bool DoDBRestore();
     void PageSetup(QWidget *parent);
     void ShowPreferences();

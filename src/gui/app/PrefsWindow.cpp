@@ -3,6 +3,7 @@
 #include "App.h"
 #include "app/ConversionStuff.h"
 #include "store/KelvoPictureStuff.h"
+#include "widgets/Latin1Mark.h"
 #include "widgets/MilTab.h"
 
 #include <QCheckBox>
@@ -58,7 +59,7 @@ PrefsWindow::PrefsWindow(App &app, QWidget *parent) : QDialog(parent), m_app(app
 
     auto *notesPage = new QWidget(m_pager);
     auto *notesLayout = new QVBoxLayout(notesPage);
-    m_notes = new QPlainTextEdit(notesPage);
+    m_notes = Latin1Mark::attach(new QPlainTextEdit(notesPage));
     m_notes->setObjectName(QStringLiteral("NotesField"));
     m_notes->setAccessibleName(QStringLiteral("Notes"));
     notesLayout->addWidget(m_notes); // the text cursor over it is Qt's own

@@ -2,6 +2,8 @@
 
 #include "BuilderWidgets.h"
 #include "battlesets/BattleSetStore.h"
+#include "widgets/FieldLimit.h"
+#include "widgets/Latin1Mark.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -23,10 +25,10 @@ BattleHistoryPage::BattleHistoryPage(QWidget *parent) : QWidget(parent) {
     GameDate->setCalendarPopup(true);
     GameDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     GameDate->setDateRange(QDate(2005, 9, 19), QDate::currentDate());
-    OpName = new QLineEdit(this);
+    OpName = Latin1Mark::attach(new QLineEdit(this));
     OpName->setObjectName(QStringLiteral("OpName"));
-    OpName->setMaxLength(80);
-    GameComment = new QPlainTextEdit(this);
+    FieldLimit::apply(OpName, 80);
+    GameComment = Latin1Mark::attach(new QPlainTextEdit(this));
     GameComment->setObjectName(QStringLiteral("GameComment"));
     GameComment->setTabChangesFocus(true);
     SaveBattleReportButton = W::button(this, "SaveBattleReportButton", QStringLiteral("Save Battle Report"));

@@ -1,6 +1,8 @@
 #include "SetDesignationPage.h"
 
 #include "BuilderWidgets.h"
+#include "widgets/FieldLimit.h"
+#include "widgets/Latin1Mark.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTreeView>
 
@@ -24,8 +25,7 @@ namespace {
 QLineEdit *digitsField(QWidget *parent, const char *name, int maxDigits) {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxDigits);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    FieldLimit::applyDigits(edit, maxDigits);
     edit->setMaximumWidth(80);
     return edit;
 }
@@ -33,9 +33,9 @@ QLineEdit *digitsField(QWidget *parent, const char *name, int maxDigits) {
 
 SetDesignationPage::SetDesignationPage(const Texts &texts, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DesignationPage"));
-    BattleNameEdit = new QLineEdit(this);
+    BattleNameEdit = Latin1Mark::attach(new QLineEdit(this));
     BattleNameEdit->setObjectName(QStringLiteral("BattleNameEdit"));
-    BattleNameEdit->setMaxLength(32);
+    FieldLimit::apply(BattleNameEdit, 32);
 
     auto *sides = new QWidget(this);
     auto *sidesBox = new QHBoxLayout(sides);
@@ -71,7 +71,7 @@ SetDesignationPage::SetDesignationPage(const Texts &texts, QWidget *parent) : QW
     LoadUnitsButton = W::button(this, "LoadUnitsButton", texts.loadCaption);
     PointsLimit = digitsField(this, "PointsLimit", 4);
     UnitsLimit = digitsField(this, "UnitsLimit", 2);
-    TacticsEdit = new QPlainTextEdit(this);
+    TacticsEdit = Latin1Mark::attach(new QPlainTextEdit(this));
     TacticsEdit->setObjectName(QStringLiteral("TacticsEdit"));
     TacticsEdit->setTabChangesFocus(true);
 

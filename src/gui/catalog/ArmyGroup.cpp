@@ -31,10 +31,13 @@ ArmyGroup::ArmyGroup(FigureWindow &window, QWidget *parent)
     setObjectName(QStringLiteral("ArmiesGroup"));
     mArmies = new catalog::ArmyListModel(QStringLiteral("Current Armies"), this);
     ArmyList = list(this, "ArmyList", mArmies);
-    CountryEdit = field(this, "CountryEdit", 64);
-    CountryShortName = field(this, "CountryShortName", 4, 60);
+    CountryEdit = Latin1Mark::attach(field(this, "CountryEdit", 64));
+    // Four characters are typed here, but a stored short name may be longer
+    // ("Western Union"): the field has the room to show it whole.
+    CountryShortName = Latin1Mark::attach(field(this, "CountryShortName", 4));
     IsAxisCheckBox = named(new QCheckBox(QStringLiteral("Is part of Axis"), this), "IsAxisCheckBox");
     IsNeutralCheckBox = named(new QCheckBox(QStringLiteral("Neutral"), this), "IsNeutralCheckBox");
+    IsNeutralCheckBox->setAccessibleName(QStringLiteral("Neutral army"));
     NonOfficialArmyCheckbox =
         named(new QCheckBox(QStringLiteral("Non official Army"), this), "NonOfficialArmyCheckbox");
     Interaction *ui = &window.app().interaction();
@@ -45,7 +48,7 @@ ArmyGroup::ArmyGroup(FigureWindow &window, QWidget *parent)
         well->setInteraction(ui);
         well->setFixedSize(well->sizeHint());
     }
-    ArmyImageWell->setAccessibleName(QStringLiteral("Picture:"));
+    ArmyImageWell->setAccessibleName(QStringLiteral("Army picture:"));
     MaskImageWell->setAccessibleName(QStringLiteral("Mask:"));
     BevelButton14 = button(this, "BevelButton14", QStringLiteral("Browse..."));
     BevelButton14->setAccessibleName(QStringLiteral("Browse for the logo"));
@@ -56,16 +59,16 @@ ArmyGroup::ArmyGroup(FigureWindow &window, QWidget *parent)
     ShowView->setAlignment(Qt::AlignCenter);
     ShowView->setFrameStyle(QFrame::Box);
     ShowView->setAccessibleName(QStringLiteral("Logo preview"));
-    BevelButton7 = button(this, "BevelButton7", QStringLiteral("Save as new"));
-    BevelButton8 = button(this, "BevelButton8", QStringLiteral("Update"));
-    BevelButton15 = button(this, "BevelButton15", QStringLiteral("Delete"));
+    BevelButton7 = button(this, "BevelButton7", QStringLiteral("Save as new"), "Save as new army");
+    BevelButton8 = button(this, "BevelButton8", QStringLiteral("Update"), "Update army");
+    BevelButton15 = button(this, "BevelButton15", QStringLiteral("Delete"), "Delete army");
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(ArmyList, 0, 0, 1, 4);
     grid->addWidget(label(QStringLiteral("Country:"), CountryEdit, this), 1, 0);
     grid->addWidget(CountryEdit, 1, 1, 1, 3);
     grid->addWidget(label(QStringLiteral("Short name:"), CountryShortName, this), 2, 0);
-    grid->addWidget(CountryShortName, 2, 1);
+    grid->addWidget(CountryShortName, 2, 1, 1, 2);
     grid->addWidget(IsAxisCheckBox, 3, 0, 1, 2);
     grid->addWidget(IsNeutralCheckBox, 3, 2, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Picture:"), this), 4, 0);
@@ -98,7 +101,14 @@ ArmyGroup::ArmyGroup(FigureWindow &window, QWidget *parent)
     connect(BevelButton7, &QPushButton::clicked, this, &ArmyGroup::SaveArmyAsNew);
     connect(BevelButton8, &QPushButton::clicked, this, &ArmyGroup::UpdateArmy);
     connect(BevelButton15, &QPushButton::clicked, this, &ArmyGroup::DeleteArmy);
+    setTabChain({ArmyList, CountryEdit, CountryShortName, IsAxisCheckBox, IsNeutralCheckBox, ArmyImageWell,
+                 MaskImageWell, BevelButton14, BevelButton16, NonOfficialArmyCheckbox, BevelButton7, BevelButton8,
+                 BevelButton15});
     updateEnabling();
+}
+
+QWidget *ArmyGroup::firstControl() const {
+    return ArmyList;
 }
 
 int ArmyGroup::selectedRow() const {

@@ -32,6 +32,8 @@ public:
     // mask (black opaque, white transparent; no mask shows the logo whole).
     void ShowViewRender();
     void ClearViewRender();
+    // Where Tab enters the box.
+    QWidget *firstControl() const;
 
 private:
     void ArmyList_Change();

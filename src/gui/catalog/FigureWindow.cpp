@@ -39,7 +39,6 @@ FigureWindow *FigureWindow::showShared(App &app) {
 FigureWindow::FigureWindow(App &app) : mApp(app) {
     setObjectName(QStringLiteral("FigureWindow"));
     setWindowTitle(QStringLiteral("Edit Figures Database"));
-    setMinimumSize(880, 600);
 
     auto *central = new QWidget(this);
     auto *box = new QVBoxLayout(central);
@@ -47,6 +46,7 @@ FigureWindow::FigureWindow(App &app) : mApp(app) {
     box->setSpacing(0);
     tabby = new MilTab(central);
     tabby->setObjectName(QStringLiteral("tabby"));
+    tabby->setAccessibleName(QStringLiteral("Catalog pages"));
     for (const char *title : TabTitles)
         tabby->AddTab(QString::fromLatin1(title));
     tabby->setFlipPlayer([this] { mApp.PlayFlip(); });
@@ -63,6 +63,9 @@ FigureWindow::FigureWindow(App &app) : mApp(app) {
         Pager->addWidget(mPages[p]);
     }
     wireMenus();
+    // Opens at 880 x 600, or larger when its pages need more room; the layout
+    // keeps the window from being made smaller than its pages need.
+    resize(minimumSizeHint().expandedTo(QSize(880, 600)));
     tabby->SelectFirstItem();
     Pager->setCurrentIndex(FiguresTab);
     figuresPage()->WindowOpened();
@@ -140,15 +143,17 @@ void FigureWindow::LoadFigureDBInformation() {
 }
 
 void FigureWindow::DoDBRestore() {
+    // Asked first: the restore throws away every change made to the catalog
+    // since the backup was taken, and there is no undo.
     if (!mApp.interaction().confirm(this, QStringLiteral("Restore Figures Database"),
                                     QStringLiteral("Replace the figures database by its backup?"),
                                     QStringLiteral("Every change made to the catalog since the backup was taken is "
-                                                   "lost: figures, sets, armies, types and maps."),
+                                                   "lost: figures, sets, unit types, armies, maps, special abilities, "
+                                                   "formations and Q&A entries."),
                                     QStringLiteral("Restore")))
         return;
-    mApp.DoDBRestore();
-    if (!mApp.Figures().isOpen())
-        return; // the application is quitting
+    if (!mApp.DoDBRestore())
+        return; // nothing changed, or the application is quitting
     if (currentPage() == SetImport)
         showPage(FiguresTab);
     for (CatalogPage *page : mPages)

@@ -57,7 +57,8 @@ public:
     // The figure page's pop-ups, refilled (after an import adds sets, armies and types).
     void LoadFigureDBInformation();
     // "Restore Figures Database": asks first, then replaces the catalog by its
-    // backup and has every page reload what it lists.
+    // backup (App::DoDBRestore says what happened) and, when it did, has every
+    // page reload what it lists.
     void DoDBRestore();
 
     // The catalog sheets (CatalogPrinting.cpp): "Print Set" sets mPrintMode 1,

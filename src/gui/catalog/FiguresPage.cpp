@@ -62,27 +62,27 @@ FiguresPage::~FiguresPage() = default;
 
 void FiguresPage::buildControls() {
     App &app = mWindow.app();
-    SetPopup = named(new QComboBox(this), "SetPopup");
+    SetPopup = popup(this, "SetPopup", 20);
     FigList = named(new FigureList(this), "FigList");
     FigList->setCatalog(&mWindow.catalog());
     FigList->setLogoCache(&app.LogoCache());
     FigList->setAccessibleName(QStringLiteral("Available Figures"));
     FigList->setMinimumWidth(300);
 
-    FigureName = field(this, "FigureName", 64);
+    FigureName = Latin1Mark::attach(field(this, "FigureName", 64));
     FigureCost = digitsField(this, "FigureCost", 3, 60);
-    AvailPopup = named(new QComboBox(this), "AvailPopup");
+    AvailPopup = popup(this, "AvailPopup", 10);
     AvailPopup->addItems({QStringLiteral("Common"), QStringLiteral("Uncommon"), QStringLiteral("Rare")});
-    ArmyPopup = named(new QComboBox(this), "ArmyPopup");
-    SetItemPopup = named(new QComboBox(this), "SetItemPopup");
-    TypePopup = named(new QComboBox(this), "TypePopup");
+    ArmyPopup = popup(this, "ArmyPopup");
+    SetItemPopup = popup(this, "SetItemPopup", 10);
+    TypePopup = popup(this, "TypePopup");
     YearEdit = digitsField(this, "YearEdit", 4, 60);
     FigurePictureWell = named(new DropImageWell(this), "FigurePictureWell");
     FigurePictureWell->SetPixSize(148);
     FigurePictureWell->setInteraction(&app.interaction());
-    FigurePictureWell->setAccessibleName(QStringLiteral("Picture:"));
+    FigurePictureWell->setAccessibleName(QStringLiteral("Figure picture:"));
     FigurePictureWell->setFixedSize(FigurePictureWell->sizeHint());
-    Browsefiles = button(this, "Browsefiles", QStringLiteral("Browse..."));
+    Browsefiles = button(this, "Browsefiles", QStringLiteral("Browse..."), "Browse for a figure picture");
 
     auto *stats = named(new QGroupBox(this), "StatsBox");
     SpeedEdit = field(stats, "SpeedEdit", 1, 40);
@@ -142,12 +142,13 @@ void FiguresPage::buildControls() {
     DeleteSAButton->setMaximumWidth(40);
     SAExpo = named(new QPlainTextEdit(this), "SAExpo");
     SAExpo->setReadOnly(true);
+    SAExpo->setTabChangesFocus(true);
     SAExpo->setAccessibleName(QStringLiteral("Special ability text"));
     SAExpo->setMaximumHeight(90);
 
-    NewFigButton = button(this, "NewFigButton", QStringLiteral("Save as new"));
-    UpdateFigButton = button(this, "UpdateFigButton", QStringLiteral("Update"));
-    DeleteFigButton = button(this, "DeleteFigButton", QStringLiteral("Delete"));
+    NewFigButton = button(this, "NewFigButton", QStringLiteral("Save as new"), "Save as new figure");
+    UpdateFigButton = button(this, "UpdateFigButton", QStringLiteral("Update"), "Update figure");
+    DeleteFigButton = button(this, "DeleteFigButton", QStringLiteral("Delete"), "Delete figure");
     ImportSetButton = button(this, "ImportSetButton", QStringLiteral("Import Set"));
     BevelButton11 = button(this, "BevelButton11", QStringLiteral("Export Set"));
     PrintSetButton = button(this, "PrintSetButton", QStringLiteral("Print Set"));
@@ -257,6 +258,14 @@ void FiguresPage::buildControls() {
     });
     AvailSAList->installEventFilter(this);
     AvailSAList->viewport()->installEventFilter(this);
+    // Column by column, each from the top, and the buttons along the bottom.
+    setTabChain({SetPopup,      FigList,        FigureName,   FigureCost,      YearEdit,
+                 AvailPopup,    ArmyPopup,      SetItemPopup, TypePopup,       FigurePictureWell,
+                 Browsefiles,   SpeedEdit,      FDefEdit,     RDefEdit,        AI[0],
+                 AI[1],         AI[2],          AT[0],        AT[1],           AT[2],
+                 AllocSAList,   DeleteSAButton, AvailSAList,  SAExpo,          ImportSetButton,
+                 BevelButton11, PrintSetButton, PushButton1,  DeleteFigButton, UpdateFigButton,
+                 NewFigButton});
     AllocSAList->viewport()->installEventFilter(this);
     updateEnabling();
 }
@@ -551,6 +560,7 @@ void FiguresPage::DoDeleteFigure() {
                                                   removed.error);
         return;
     }
+    FigList->selectionModel()->clear(); // nothing selected: the next row is not armed for a delete
     FigList->model()->removeRows(row, 1);
 }
 

@@ -29,11 +29,14 @@ FormationsPage::FormationsPage(FigureWindow &window) : CatalogPage(window) {
     mLines = new catalog::FormationLineModel(this);
 
     FormationList = list(this, "FormationList", mFormations);
-    FormationNationality = field(this, "FormationNationality", 64);
-    FormationName = field(this, "FormationName", 64);
+    askForWholeRows(FormationList, 360); // each entry ends with its cost
+    FormationNationality = Latin1Mark::attach(field(this, "FormationNationality", 64));
+    FormationName = Latin1Mark::attach(field(this, "FormationName", 64));
     FormationCost = digitsField(this, "FormationCost", 3, 60);
     FormationYear = digitsField(this, "FormationYear", 4, 60);
-    FlavorText = named(new QPlainTextEdit(this), "FlavorText");
+    FormationCost->setAccessibleName(QStringLiteral("Formation cost:"));
+    FormationYear->setAccessibleName(QStringLiteral("Formation year:"));
+    FlavorText = Latin1Mark::attach(named(new QPlainTextEdit(this), "FlavorText"));
     FlavorText->setTabChangesFocus(true);
     auto *sides = named(new QGroupBox(QStringLiteral("Side:"), this), "SideBox");
     auto *sideRow = new QHBoxLayout(sides);
@@ -46,13 +49,16 @@ FormationsPage::FormationsPage(FigureWindow &window) : CatalogPage(window) {
         sideRow->addWidget(SideRadio[i]);
     }
     SideRadio[0]->setChecked(true);
-    NewFigButton1 = button(this, "NewFigButton1", QStringLiteral("Save as new"));
-    UpdateFigButton1 = button(this, "UpdateFigButton1", QStringLiteral("Update"));
-    DeleteFigButton1 = button(this, "DeleteFigButton1", QStringLiteral("Delete"));
-    CleanFormButton = button(this, "CleanFormButton", QStringLiteral("New"));
+    NewFigButton1 = button(this, "NewFigButton1", QStringLiteral("Save as new"), "Save as new formation");
+    UpdateFigButton1 = button(this, "UpdateFigButton1", QStringLiteral("Update"), "Update formation");
+    DeleteFigButton1 = button(this, "DeleteFigButton1", QStringLiteral("Delete"), "Delete formation");
+    CleanFormButton = button(this, "CleanFormButton", QStringLiteral("New"), "New formation");
 
-    FormationArmyPopup = named(new QComboBox(this), "FormationArmyPopup");
+    ElidedComboBox *armies = popup(this, "FormationArmyPopup");
+    armies->fitRowsUpTo(32); // an army's usual name shows whole
+    FormationArmyPopup = armies;
     FormationFigureList = list(this, "FormationFigureList", mFigures);
+    FormationFigureList->setAccessibleName(QStringLiteral("Figures of the army"));
     FormationFigureList->setAccessibleDescription(QStringLiteral("Return or a double click moves the figure into "
                                                                  "the formation"));
     DeleteFigButton11 = button(this, "DeleteFigButton11", QStringLiteral("Move >>"));
@@ -133,6 +139,10 @@ FormationsPage::FormationsPage(FigureWindow &window) : CatalogPage(window) {
     connect(UpdateFigButton1, &QPushButton::clicked, this, &FormationsPage::DoFormationUpdate);
     connect(DeleteFigButton1, &QPushButton::clicked, this, &FormationsPage::DeleteFigButton1_Action);
     connect(CleanFormButton, &QPushButton::clicked, this, &FormationsPage::CleanForm);
+    setTabChain({FormationList, FormationNationality, FormationName, FormationCost, FormationYear, SideRadio[0],
+                 SideRadio[1], SideRadio[2], FlavorText, CleanFormButton, DeleteFigButton1, UpdateFigButton1,
+                 NewFigButton1, FormationArmyPopup, FormationFigureList, DeleteFigButton11, FormationLineList, FormPlus,
+                 FormPlus1});
     ActiveStateCheck();
 }
 
@@ -309,7 +319,7 @@ void FormationsPage::DoDeleteFormation() {
                                                   removed.error);
         return;
     }
-    mFormations->removeRowAt(row);
+    removeDeletedRow(FormationList, mFormations, row);
     mLines->clearRows();
     ActiveStateCheck();
 }

@@ -49,17 +49,18 @@ MapsPage::MapsPage(FigureWindow &window) : CatalogPage(window) {
     setObjectName(QStringLiteral("MapsPage"));
     mMaps = new catalog::MapListModel(QStringLiteral("Available Maps"), this);
     MapList = list(this, "MapList", mMaps);
-    MapNameEdit = field(this, "MapNameEdit", 64);
+    MapNameEdit = Latin1Mark::attach(field(this, "MapNameEdit", 64));
     MapWell = named(new DropImageWell(this), "MapWell");
     MapWell->SetWideSize(TileWidth, TileHeight);
     MapWell->setInteraction(&window.app().interaction());
     MapWell->setAccessibleName(QStringLiteral("Map image:"));
     MapWell->setFixedSize(MapWell->sizeHint());
-    BrowseMaptilesbutton = button(this, "BrowseMaptilesbutton", QStringLiteral("Browse..."));
+    BrowseMaptilesbutton =
+        button(this, "BrowseMaptilesbutton", QStringLiteral("Browse..."), "Browse for a map picture");
     NonOfficialMapCheck = named(new QCheckBox(QStringLiteral("Non official map"), this), "NonOfficialMapCheck");
-    SaveNewMapButton = button(this, "SaveNewMapButton", QStringLiteral("SaveAsNew"));
-    UpdateMapButton = button(this, "UpdateMapButton", QStringLiteral("Update"));
-    DeleteMapButton = button(this, "DeleteMapButton", QStringLiteral("Delete"));
+    SaveNewMapButton = button(this, "SaveNewMapButton", QStringLiteral("SaveAsNew"), "Save as new map");
+    UpdateMapButton = button(this, "UpdateMapButton", QStringLiteral("Update"), "Update map");
+    DeleteMapButton = button(this, "DeleteMapButton", QStringLiteral("Delete"), "Delete map");
     PrinMapsButton = button(this, "PrinMapsButton", QStringLiteral("Print Maps"));
 
     auto *frame = new CornerFrame(this);
@@ -129,6 +130,9 @@ MapsPage::MapsPage(FigureWindow &window) : CatalogPage(window) {
     connect(SaveNewMapButton, &QPushButton::clicked, this, &MapsPage::DoSaveNewMap);
     connect(UpdateMapButton, &QPushButton::clicked, this, &MapsPage::DoMapUpdate);
     connect(DeleteMapButton, &QPushButton::clicked, this, &MapsPage::DeleteMapButton_Action);
+    setTabChain({MapList, MapNameEdit, MapWell, BrowseMaptilesbutton, Cornradio[0], Cornradio[1], Cornradio[2],
+                 Cornradio[3], NonOfficialMapCheck, PrinMapsButton, DeleteMapButton, UpdateMapButton,
+                 SaveNewMapButton});
     updateEnabling();
 }
 
@@ -239,7 +243,7 @@ void MapsPage::DoDeleteMap() {
         mWindow.app().interaction().reportFailure(&mWindow, QStringLiteral("The map was not deleted."), removed.error);
         return;
     }
-    mMaps->removeRowAt(row);
+    removeDeletedRow(MapList, mMaps, row);
 }
 
 } // namespace zorv::gui

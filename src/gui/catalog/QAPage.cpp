@@ -63,15 +63,17 @@ QAPage::QAPage(FigureWindow &window) : CatalogPage(window) {
     mAbilities = new catalog::SAListModel(QStringLiteral("SA:s"), this);
     mEntries = new catalog::QAListModel(QStringLiteral("Q & A"), this);
     QATypeList = multiList(this, "QATypeList", mTypes);
+    QATypeList->setAccessibleName(QStringLiteral("Unit types of the entry"));
     QASAList = multiList(this, "QASAList", mAbilities);
+    QASAList->setAccessibleName(QStringLiteral("SAs of the entry"));
     QAList = list(this, "QAList", mEntries);
-    QAHeaderfield = field(this, "QAHeaderfield", 32767);
-    QATextField = named(new QPlainTextEdit(this), "QATextField");
+    QAHeaderfield = Latin1Mark::attach(field(this, "QAHeaderfield", 32767));
+    QATextField = Latin1Mark::attach(named(new QPlainTextEdit(this), "QATextField"));
     QATextField->setTabChangesFocus(true);
-    SaveAsNewQAButton = button(this, "SaveAsNewQAButton", QStringLiteral("Save as new"));
-    UpdateQAButton = button(this, "UpdateQAButton", QStringLiteral("Update"));
-    DeleteQAButton = button(this, "DeleteQAButton", QStringLiteral("Delete"));
-    NewQAButton = button(this, "NewQAButton", QStringLiteral("New"));
+    SaveAsNewQAButton = button(this, "SaveAsNewQAButton", QStringLiteral("Save as new"), "Save as new Q&A entry");
+    UpdateQAButton = button(this, "UpdateQAButton", QStringLiteral("Update"), "Update Q&A entry");
+    DeleteQAButton = button(this, "DeleteQAButton", QStringLiteral("Delete"), "Delete Q&A entry");
+    NewQAButton = button(this, "NewQAButton", QStringLiteral("New"), "New Q&A entry");
 
     auto *links = new QHBoxLayout;
     links->addWidget(QATypeList);
@@ -100,6 +102,8 @@ QAPage::QAPage(FigureWindow &window) : CatalogPage(window) {
     connect(UpdateQAButton, &QPushButton::clicked, this, &QAPage::DoUpdateQA);
     connect(DeleteQAButton, &QPushButton::clicked, this, &QAPage::DoDeleteQA);
     connect(NewQAButton, &QPushButton::clicked, this, &QAPage::CleanQA);
+    setTabChain({QATypeList, QASAList, QAHeaderfield, QATextField, NewQAButton, DeleteQAButton, UpdateQAButton,
+                 SaveAsNewQAButton, QAList});
     updateEnabling();
 }
 
@@ -184,7 +188,7 @@ void QAPage::DoDeleteQA() {
                                                   removed.error);
         return;
     }
-    mEntries->removeRowAt(row);
+    removeDeletedRow(QAList, mEntries, row);
     CleanQA();
 }
 

@@ -21,12 +21,13 @@ SAListPage::SAListPage(FigureWindow &window) : CatalogPage(window) {
     setAccessibleName(QStringLiteral("SA List"));
     mAbilities = new catalog::SAListModel(QStringLiteral("Available SAs"), this);
     SALister = list(this, "SALister", mAbilities);
-    SANameEdit = field(this, "SANameEdit", 64);
-    SAExplainText = named(new QPlainTextEdit(this), "SAExplainText");
+    SALister->setAccessibleName(QStringLiteral("Special abilities"));
+    SANameEdit = Latin1Mark::attach(field(this, "SANameEdit", 64));
+    SAExplainText = Latin1Mark::attach(named(new QPlainTextEdit(this), "SAExplainText"));
     SAExplainText->setTabChangesFocus(true);
-    BevelButton17 = button(this, "BevelButton17", QStringLiteral("Save as new"));
-    BevelButton18 = button(this, "BevelButton18", QStringLiteral("Update"));
-    BevelButton19 = button(this, "BevelButton19", QStringLiteral("Delete"));
+    BevelButton17 = button(this, "BevelButton17", QStringLiteral("Save as new"), "Save as new SA");
+    BevelButton18 = button(this, "BevelButton18", QStringLiteral("Update"), "Update SA");
+    BevelButton19 = button(this, "BevelButton19", QStringLiteral("Delete"), "Delete SA");
 
     auto *form = new QGridLayout;
     form->addWidget(label(QStringLiteral("SA Name:"), SANameEdit, this), 0, 0);
@@ -49,6 +50,7 @@ SAListPage::SAListPage(FigureWindow &window) : CatalogPage(window) {
     connect(BevelButton17, &QPushButton::clicked, this, &SAListPage::SaveSAAsNew);
     connect(BevelButton18, &QPushButton::clicked, this, &SAListPage::UpdateSA);
     connect(BevelButton19, &QPushButton::clicked, this, &SAListPage::DeleteSA);
+    setTabChain({SALister, SANameEdit, SAExplainText, BevelButton19, BevelButton18, BevelButton17});
     updateEnabling();
 }
 
@@ -110,7 +112,7 @@ void SAListPage::DeleteSA() {
         mWindow.app().interaction().reportFailure(&mWindow, QStringLiteral("The SA was not deleted."), removed.error);
         return;
     }
-    mAbilities->removeRowAt(row);
+    removeDeletedRow(SALister, mAbilities, row);
 }
 
 } // namespace zorv::gui

@@ -24,6 +24,15 @@ namespace {
 // Notes beyond this many are summed up in one line.
 constexpr int NotesShown = 40;
 
+// A value label reads to a screen reader as its caption and its value
+// ("Number of units: 40"), as the two labels read on screen; "none" before a
+// file is read.
+void showValue(QLabel *value, const QString &text) {
+    value->setText(text);
+    value->setAccessibleName(value->property("caption").toString() + QLatin1Char(' ') +
+                             (text.isEmpty() ? QStringLiteral("none") : text));
+}
+
 QString listed(const QStringList &notes) {
     QStringList shown = notes.mid(0, NotesShown);
     if (notes.size() > NotesShown)
@@ -60,7 +69,8 @@ SetImportPage::SetImportPage(FigureWindow &window) : CatalogPage(window) {
     for (int r = 0; r < rows.size(); ++r) {
         auto *caption = new QLabel(rows[r].first, group);
         caption->setBuddy(rows[r].second);
-        rows[r].second->setAccessibleName(rows[r].first);
+        rows[r].second->setProperty("caption", rows[r].first);
+        showValue(rows[r].second, {});
         rows[r].second->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
         grid->addWidget(caption, r, 0);
         grid->addWidget(rows[r].second, r, 1);
@@ -109,9 +119,9 @@ void SetImportPage::fileRead(const QString &file, const catalog::SetFileRead &re
 
 bool SetImportPage::CheckSetExist() {
     const catalog::SetImport::Check checked = catalog::SetImport::check(mWindow.catalog(), *mContents);
-    ImpSetNameStat->setText(checked.name);
-    SetImpCountStat->setText(QString::number(checked.count));
-    SetImpNumberStat->setText(QString::number(checked.number));
+    showValue(ImpSetNameStat, checked.name);
+    showValue(SetImpCountStat, QString::number(checked.count));
+    showValue(SetImpNumberStat, QString::number(checked.number));
     DoSetImpButton->setEnabled(checked.importable);
     if (!checked.importable) {
         mWindow.app().interaction().inform(&mWindow, checked.problem);
@@ -161,9 +171,8 @@ void SetImportPage::CatalogReplaced() {
 }
 
 void SetImportPage::reset() {
-    ImpSetNameStat->clear();
-    SetImpCountStat->clear();
-    SetImpNumberStat->clear();
+    for (QLabel *value : {ImpSetNameStat, SetImpCountStat, SetImpNumberStat})
+        showValue(value, {});
     DoSetImpButton->setEnabled(false);
     mImpSetCount = mImpSetID = 0;
     mImpSetName.clear();

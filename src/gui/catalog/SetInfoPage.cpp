@@ -27,13 +27,13 @@ SetInfoPage::SetInfoPage(FigureWindow &window) : CatalogPage(window) {
 
     auto *sets = named(new QGroupBox(QStringLiteral("Sets:"), this), "SetsGroup");
     SetList = list(sets, "SetList", mSets);
-    SetNameEdit = field(sets, "SetNameEdit", 64);
+    SetNameEdit = Latin1Mark::attach(field(sets, "SetNameEdit", 64));
     SetCountEdit = digitsField(sets, "SetCountEdit", 3, 60);
     SetNumber = digitsField(sets, "SetNumber", 3, 60);
     NonOfficialSetCheck = named(new QCheckBox(QStringLiteral("Non official Set"), sets), "NonOfficialSetCheck");
-    BevelButton2 = button(sets, "BevelButton2", QStringLiteral("Save as new"));
-    BevelButton3 = button(sets, "BevelButton3", QStringLiteral("Update"));
-    BevelButton1 = button(sets, "BevelButton1", QStringLiteral("Delete"));
+    BevelButton2 = button(sets, "BevelButton2", QStringLiteral("Save as new"), "Save as new set");
+    BevelButton3 = button(sets, "BevelButton3", QStringLiteral("Update"), "Update set");
+    BevelButton1 = button(sets, "BevelButton1", QStringLiteral("Delete"), "Delete set");
     auto *setGrid = new QGridLayout(sets);
     setGrid->addWidget(SetList, 0, 0, 1, 3);
     setGrid->addWidget(label(QStringLiteral("Set name:"), SetNameEdit, sets), 1, 0);
@@ -51,11 +51,11 @@ SetInfoPage::SetInfoPage(FigureWindow &window) : CatalogPage(window) {
 
     auto *types = named(new QGroupBox(QStringLiteral("Unit Types:"), this), "TypesGroup");
     TypeList = list(types, "TypeList", mTypes);
-    TypeNameEdit = field(types, "TypeNameEdit", 64);
+    TypeNameEdit = Latin1Mark::attach(field(types, "TypeNameEdit", 64));
     NonOfficialTypeCheck = named(new QCheckBox(QStringLiteral("Non Official Type"), types), "NonOfficialTypeCheck");
-    BevelButton5 = button(types, "BevelButton5", QStringLiteral("Save as new"));
-    BevelButton6 = button(types, "BevelButton6", QStringLiteral("Update"));
-    BevelButton4 = button(types, "BevelButton4", QStringLiteral("Delete"));
+    BevelButton5 = button(types, "BevelButton5", QStringLiteral("Save as new"), "Save as new unit type");
+    BevelButton6 = button(types, "BevelButton6", QStringLiteral("Update"), "Update unit type");
+    BevelButton4 = button(types, "BevelButton4", QStringLiteral("Delete"), "Delete unit type");
     auto *typeGrid = new QGridLayout(types);
     typeGrid->addWidget(TypeList, 0, 0, 1, 2);
     typeGrid->addWidget(label(QStringLiteral("Unit Type:"), TypeNameEdit, types), 1, 0);
@@ -87,6 +87,10 @@ SetInfoPage::SetInfoPage(FigureWindow &window) : CatalogPage(window) {
         connect(m, &QAbstractItemModel::modelReset, this, &SetInfoPage::updateEnabling);
         connect(m, &QAbstractItemModel::rowsRemoved, this, &SetInfoPage::updateEnabling);
     }
+    // The three boxes from left to right, each from the top.
+    setTabChain({SetList, SetNameEdit, SetCountEdit, SetNumber, NonOfficialSetCheck, BevelButton2, BevelButton3,
+                 BevelButton1, TypeList, TypeNameEdit, NonOfficialTypeCheck, BevelButton5, BevelButton6, BevelButton4,
+                 mArmies->firstControl()});
     RepopulateTypeList();
     updateEnabling();
 }
@@ -185,7 +189,7 @@ void SetInfoPage::DeleteSet() {
         ui.reportFailure(&mWindow, QStringLiteral("The set was not deleted."), removed.error);
         return;
     }
-    mSets->removeRowAt(row);
+    removeDeletedRow(SetList, mSets, row);
 }
 
 // Unit types ---------------------------------------------------------------
@@ -229,7 +233,7 @@ void SetInfoPage::DeleteType() {
         ui.reportFailure(&mWindow, QStringLiteral("The unit type was not deleted."), removed.error);
         return;
     }
-    mTypes->removeRowAt(row);
+    removeDeletedRow(TypeList, mTypes, row);
 }
 
 } // namespace zorv::gui

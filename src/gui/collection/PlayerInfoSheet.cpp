@@ -3,6 +3,8 @@
 #include "app/Interaction.h"
 #include "collection/PlayerInfo.h"
 #include "store/Database.h"
+#include "widgets/FieldLimit.h"
+#include "widgets/Latin1Mark.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -10,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace zorv::gui {
@@ -28,7 +29,7 @@ QLabel *label(const char *name, const QString &text, QWidget *parent) {
 QLineEdit *field(const char *name, int maxLength, QWidget *parent) {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    FieldLimit::apply(e, maxLength);
     return e;
 }
 
@@ -40,12 +41,12 @@ PlayerInfoSheet::PlayerInfoSheet(store::Database &db, Interaction &interaction, 
     setWindowTitle(QStringLiteral("Player Information"));
     resize(470, 297);
 
-    mName = field("NameEdit", P::NameMaxLength, this);
-    mNick = field("NickEdit", P::NickMaxLength, this);
+    mName = Latin1Mark::attach(field("NameEdit", P::NameMaxLength, this));
+    mNick = Latin1Mark::attach(field("NickEdit", P::NickMaxLength, this));
     mAge = field("AgeEdit", P::AgeMaxLength, this);
-    mAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), mAge));
-    mCountry = field("CountryEdit", P::CountryMaxLength, this);
-    mMail = field("MailEdit", P::MailMaxLength, this);
+    FieldLimit::applyDigits(mAge, P::AgeMaxLength);
+    mCountry = Latin1Mark::attach(field("CountryEdit", P::CountryMaxLength, this));
+    mMail = Latin1Mark::attach(field("MailEdit", P::MailMaxLength, this));
 
     // Each field is named by its label for screen readers.
     auto *grid = new QGridLayout;

@@ -7,6 +7,8 @@
 #include "common/ListRoles.h"
 #include "store/KelvoPictureStuff.h"
 #include "widgets/DropImageWell.h"
+#include "widgets/FieldLimit.h"
+#include "widgets/Latin1Mark.h"
 #include "widgets/PageWidgets.h"
 
 #include <QCheckBox>
@@ -43,10 +45,10 @@ void UnitInfoPage::buildControls() {
     bold.setBold(true);
     unitnamestat->setFont(bold);
     StaticText4 = label(this, "StaticText4", QStringLiteral("Comments on this unit:"));
-    UnitCommentEdit = named(new QPlainTextEdit(this), "UnitCommentEdit");
+    UnitCommentEdit = Latin1Mark::attach(named(new QPlainTextEdit(this), "UnitCommentEdit"));
     ForSaleCheck = named(new QCheckBox(QStringLiteral("Is for sale?"), this), "ForSaleCheck");
     Stat1 = label(this, "Stat1", QStringLiteral("Asked price:"));
-    PriceEdit = field(this, "PriceEdit", 8);
+    PriceEdit = Latin1Mark::attach(field(this, "PriceEdit", 8));
     Stat2 = label(this, "Stat2", QStringLiteral("(Example: $9.95 or 15 EURO) "));
     SaveUnitInfoButton = named(new QPushButton(QStringLiteral("Save Unit Info"), this), "SaveUnitInfoButton");
     BackToMyInfo = named(new QPushButton(QStringLiteral("Back"), this), "BackToMyInfo");
@@ -59,7 +61,7 @@ void UnitInfoPage::buildControls() {
     for (int i = 0; i < 6; ++i) {
         ATStat[i] = new QLineEdit(StatsGroup);
         ATStat[i]->setObjectName(QStringLiteral("ATStat%1").arg(i));
-        ATStat[i]->setMaxLength(2);
+        FieldLimit::apply(ATStat[i], 2);
         ATStat[i]->setMaximumWidth(40);
     }
     for (QLineEdit *f : {SpeedEdit, FDefEdit, RDefEdit})
@@ -88,7 +90,8 @@ void UnitInfoPage::buildControls() {
     SANameCombo = named(new QComboBox(StatsGroup), "SANameCombo");
     SANameCombo->setEditable(true);
     SANameCombo->setInsertPolicy(QComboBox::NoInsert);
-    SADescEdit = named(new QPlainTextEdit(StatsGroup), "SADescEdit");
+    Latin1Mark::attach(SANameCombo);
+    SADescEdit = Latin1Mark::attach(named(new QPlainTextEdit(StatsGroup), "SADescEdit"));
     SaveSAButton = named(new QPushButton(QStringLiteral("Save New SA"), StatsGroup), "SaveSAButton");
     DeleteSAButton = named(new QPushButton(QStringLiteral("Delete SA"), StatsGroup), "DeleteSAButton");
     UpdateSAButton = named(new QPushButton(QStringLiteral("Update SA"), StatsGroup), "UpdateSAButton");

@@ -2,6 +2,8 @@
 
 #include "scenarios/CombatGroupModel.h"
 #include "scenarios/ScenarioRules.h"
+#include "widgets/FieldLimit.h"
+#include "widgets/Latin1Mark.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -20,8 +22,8 @@ public:
     GroupNameDelegate(CGList *list) : QStyledItemDelegate(list), mList(list) {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
-        auto *editor = new QLineEdit(parent);
-        editor->setMaxLength(scenarios::Rules::GroupNameLength);
+        auto *editor = Latin1Mark::attach(new QLineEdit(parent));
+        FieldLimit::apply(editor, scenarios::Rules::GroupNameLength);
         editor->setAccessibleName(QObject::tr("Group name"));
         QObject::connect(editor, &QLineEdit::inputRejected, mList, &CGList::refused);
         return editor;

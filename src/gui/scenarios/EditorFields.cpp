@@ -1,28 +1,30 @@
 #include "EditorFields.h"
 
+#include "widgets/FieldLimit.h"
+#include "widgets/Latin1Mark.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 
 namespace zorv::gui::EditorFields {
 
 QLineEdit *lineField(QWidget *parent, const QString &name, int maxLength) {
-    auto *e = new QLineEdit(parent);
+    auto *e = Latin1Mark::attach(new QLineEdit(parent));
     e->setObjectName(name);
-    e->setMaxLength(maxLength);
+    FieldLimit::apply(e, maxLength);
     return e;
 }
 
 QLineEdit *digitsField(QWidget *parent, const QString &name, int digits) {
     QLineEdit *e = lineField(parent, name, digits);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), e));
+    FieldLimit::applyDigits(e, digits);
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(digits + 2, QLatin1Char('0'))) + 12);
     return e;
 }
 
 QPlainTextEdit *textField(QWidget *parent, const QString &name) {
-    auto *e = new QPlainTextEdit(parent);
+    auto *e = Latin1Mark::attach(new QPlainTextEdit(parent));
     e->setObjectName(name);
     e->setTabChangesFocus(true);
     return e;

@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace zorv::gui {
 
@@ -30,6 +31,9 @@ MapPreviewWindow::MapPreviewWindow(const QImage &picture, QWidget *parent) : QWi
     grid->addWidget(VScroll, 0, 1);
     grid->addWidget(HScroll, 1, 0);
     ImageCanvas->SetScrollBars(HScroll, VScroll);
+    // A window of its own: Escape and Ctrl+W close it from the keyboard.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     SetImage(picture);
 }
 

@@ -7,11 +7,16 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zorv::gui {
 
 namespace {
 
 namespace Tag = tags::FigureList;
+
+// The medium army logo at the left of each row (KelvoPictureStuff).
+constexpr int LogoWidth = 48;
 
 QFont rowFont(bool bold) {
     QFont f(QStringLiteral("Courier"));
@@ -54,19 +59,32 @@ void FigureRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QFont &plain = mPlain;
     const QFontMetrics boldMetrics(bold);
 
+    // The texts stand right of the logo and stop short of the row's right edge;
+    // a name too long for that room is cut with "…" rather than drawn over the logo.
+    const int textLeft = LogoWidth + 6, textRight = cell.width() - 5;
     painter->setFont(bold);
-    const QString name = index.data(Qt::DisplayRole).toString();
-    painter->drawText((cell.width() + 48) / 2 - boldMetrics.horizontalAdvance(name) / 2, 10, name);
-
-    painter->setFont(plain);
-    painter->drawText(54, 24, tag(index, Tag::Number).toString() + "/" + tag(index, Tag::SetCount).toString());
-    painter->drawText(54, 38, tag(index, Tag::ArmyName).toString());
+    const QString name =
+        boldMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRight - textLeft);
+    const int nameWidth = boldMetrics.horizontalAdvance(name);
+    const int centred = (cell.width() + LogoWidth) / 2 - nameWidth / 2;
+    painter->drawText(std::clamp(centred, textLeft, std::max(textLeft, textRight - nameWidth)), 10, name);
 
     painter->setFont(bold);
     const QString cost = "Cost: " + tag(index, Tag::Cost).toString();
-    painter->drawText(cell.width() - 5 - boldMetrics.horizontalAdvance(cost), 24, cost);
+    const int costLeft = textRight - boldMetrics.horizontalAdvance(cost);
+    painter->drawText(costLeft, 24, cost);
     const QString year = tag(index, Tag::Year).toString();
-    painter->drawText(cell.width() - 5 - boldMetrics.horizontalAdvance(year), 38, year);
+    const int yearLeft = textRight - boldMetrics.horizontalAdvance(year);
+    painter->drawText(yearLeft, 38, year);
+
+    // The number and the army name stop short of the cost and the year beside them.
+    painter->setFont(plain);
+    const QFontMetrics plainMetrics(plain);
+    const QString number = tag(index, Tag::Number).toString() + "/" + tag(index, Tag::SetCount).toString();
+    painter->drawText(textLeft, 24, plainMetrics.elidedText(number, Qt::ElideRight, costLeft - 6 - textLeft));
+    painter->drawText(
+        textLeft, 38,
+        plainMetrics.elidedText(tag(index, Tag::ArmyName).toString(), Qt::ElideRight, yearLeft - 6 - textLeft));
 
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;

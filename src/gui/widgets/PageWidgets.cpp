@@ -1,9 +1,10 @@
 #include "PageWidgets.h"
 
+#include "FieldLimit.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTreeView>
 
 namespace zorv::gui::PageWidgets {
@@ -21,13 +22,13 @@ QLabel *label(QWidget *parent, const char *objectName, const QString &text) {
 
 QLineEdit *field(QWidget *parent, const char *objectName, int maxLength) {
     auto *f = named(new QLineEdit(parent), objectName);
-    f->setMaxLength(maxLength);
+    FieldLimit::apply(f, maxLength);
     return f;
 }
 
 QLineEdit *digitsField(QWidget *parent, const char *objectName, int digits) {
-    QLineEdit *f = field(parent, objectName, digits);
-    f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), f));
+    auto *f = named(new QLineEdit(parent), objectName);
+    FieldLimit::applyDigits(f, digits);
     return f;
 }
 
@@ -36,6 +37,15 @@ QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent) {
     if (buddy)
         l->setBuddy(buddy);
     return l;
+}
+
+void setTabChain(std::initializer_list<QWidget *> controls) {
+    QWidget *previous = nullptr;
+    for (QWidget *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 QTreeView *rowList(QWidget *parent, const char *objectName, QAbstractItemModel *model, bool multiSelection) {
