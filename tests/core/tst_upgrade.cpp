@@ -1,6 +1,8 @@
 // Upgrading player databases written by older versions.
 #include "fixtures/FixtureDb.h"
 
+#include "FaultInjection.h"
+
 #include "Version.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Transaction.h"
@@ -406,6 +408,34 @@ private slots:
         QCOMPARE(upgrade.stepsDone(), 0);
         db.close();
         QCOMPARE(fixture::fileHash(file), before);
+    }
+
+    // Each write of the backup in turn fails: no backup is left under its
+    // name (a partial one would be kept by every later attempt), and the next
+    // attempt copies the database whole.
+    void backupThatFailsLeavesNone() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Faulty.pdb", "player_1.0b2.sql", "1.0b2");
+        const QString backup = PlayerDBUpgrade::backupFileName(file, "1.0b2");
+        faults::installFileLayer();
+        faults::setFolder(m_dir.path());
+        faults::resetCount();
+        QVERIFY(PlayerDBUpgrade::DoDBBackup(file, "1.0b2"));
+        const qint64 writes = faults::operations();
+        QVERIFY(writes > 0);
+        for (qint64 at = 1; at <= writes; ++at) {
+            QVERIFY(QFile::remove(backup));
+            faults::resetCount();
+            faults::arm(at % 2 ? faults::Fault::Torn : faults::Fault::Full, at);
+            QString error;
+            const bool made = PlayerDBUpgrade::DoDBBackup(file, "1.0b2", &error);
+            faults::disarm();
+            QVERIFY(!made);
+            QVERIFY(!error.isEmpty());
+            QVERIFY2(!QFile::exists(backup), qPrintable(faults::firstFailure()));
+            QVERIFY(PlayerDBUpgrade::DoDBBackup(file, "1.0b2"));
+            QCOMPARE(fixture::fileHash(backup), fixture::fileHash(file));
+        }
+        faults::setFolder({});
     }
 
     void existingBackupIsKept() {

@@ -12,6 +12,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace zorv::store {
 
 namespace {
@@ -81,10 +85,13 @@ bool PlayerDBUpgrade::DoDBBackup(const QString &databaseFile, const QString &sto
             *error = source.errorString();
         return false;
     }
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
+    // std::rename names it in one step; QFile::rename would copy when the rename
+    // fails and could leave a partial backup that a later attempt keeps.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
         if (error)
-            *error = QStringLiteral("Could not name the backup %1").arg(target);
+            *error = QStringLiteral("Could not name the backup %1: %2")
+                         .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(partial);
         return false;
     }
     return true;
