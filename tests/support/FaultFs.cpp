@@ -340,8 +340,16 @@ int linkat(int fromDir, const char *from, int toDir, const char *to, int flags) 
     }
     return real_linkat(fromDir, from, toDir, to, flags);
 }
+// A folder that is there already is refused as such (EEXIST), full disk or not.
+bool exists(int dirfd, const char *path) {
+    struct stat st;
+    return fstatat(dirfd, path, &st, 0) == 0;
+}
+
 int mkdir(const char *path, mode_t mode) {
     REAL(mkdir);
+    if (exists(AT_FDCWD, path))
+        return real_mkdir(path, mode);
     if (const faults::Fault kind = nextForPath(AT_FDCWD, path, "mkdir"); kind != faults::Fault::None) {
         errno = failure(kind);
         return -1;
@@ -350,6 +358,8 @@ int mkdir(const char *path, mode_t mode) {
 }
 int mkdirat(int dirfd, const char *path, mode_t mode) {
     REAL(mkdirat);
+    if (exists(dirfd, path))
+        return real_mkdirat(dirfd, path, mode);
     if (const faults::Fault kind = nextForPath(dirfd, path, "mkdir"); kind != faults::Fault::None) {
         errno = failure(kind);
         return -1;
