@@ -11,8 +11,9 @@
 # or after the action under way (never a mix, never an action applied twice);
 # after a fault the program said so and, the fault gone, the action works.
 #
-#   scripts/crashtest.sh RUNS [--faults] [--program] [SCENARIO...]
+#   scripts/crashtest.sh RUNS [--faults] [--program|--program-only] [SCENARIO...]
 #   scripts/crashtest.sh 20 --faults --program      # the full run
+#   scripts/crashtest.sh 20 --program-only          # only the real program
 #   scripts/crashtest.sh 0 --faults upgrade         # every fault point of one path
 #
 # Scenarios are listed by `build/bin/zorv_crashdriver` (tests/crash; see
@@ -28,25 +29,31 @@ if ! [[ "$runs" =~ ^[0-9]+$ ]]; then
   exit 2
 fi
 shift
-faults=0 program=0 scenarios=()
+faults=0 program=0 only_program=0 scenarios=()
 for arg in "$@"; do
   case "$arg" in
   --faults) faults=1 ;;
   --program) program=1 ;;
+  --program-only) program=1 only_program=1 ;;
   *) scenarios+=("$arg") ;;
   esac
 done
-if ((${#scenarios[@]} == 0)); then
+if ((${#scenarios[@]} == 0 && !only_program)); then
   scenarios=(disband unitinfo deleteset deletescenario savebattleset saveformationset savescenario importscenario
     importstats addunit figurecount ranking fixcards unitabilities playerinfo trading newplayer emptyfile upgrade
     importset catalogedit catalogsets catalogtypes catalogarmies catalogmaps catalogformations catalogabilities
     catalogqa restore catalogbackup catalogcreate webexport tradeexport textexport statexport scenarioexport
-    scenariopages setexport prefsagree prefsquit)
+    scenariopages setexport prefsagree prefsquit quit)
 fi
 
 source scripts/setup.sh
 zorv_install_packages
-zorv_build >/dev/null
+# The driver and the program (the first time, everything).
+if [ -f build/CMakeCache.txt ]; then
+  cmake --build build --target zorv_crashdriver zorvmanager >/dev/null
+else
+  zorv_build >/dev/null
+fi
 
 driver="$root/build/bin/zorv_crashdriver"
 work="$root/build/crashtest"
@@ -100,8 +107,14 @@ kill_runs() { # scenario dir
     delay_ms=$(random_delay $((span * 11 / 10)))
     sleep_ms "$delay_ms"
     kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    local status=0
+    wait "$pid" 2>/dev/null || status=$?
     grep -q '^done' "$log" || landed=$((landed + 1))
+    # Ended on its own before the kill without finishing: a crash, or it gave up.
+    local ended_early=""
+    if ((status != 137 && status != 0)) && ! grep -q '^done' "$log"; then
+      ended_early="FAIL the driver ended with status $status before the kill: $(grep -m1 '^gave up: ' "$log" || true)"
+    fi
     # A journal left behind means SQLite was inside a write transaction.
     local journal=0
     if [ -n "$(find "$dir/run" -name '*-journal' -size +0c -print -quit)" ]; then
@@ -113,7 +126,11 @@ kill_runs() { # scenario dir
     ended=$(grep -c '^end ' "$log" || true)
     ((begun > ended)) && inside=$((inside + 1))
     local result
-    result=$("$driver" check "$s" "$dir" "$dir/run" "$log" 2>/dev/null | tail -1) || true
+    if [ -n "$ended_early" ]; then
+      result="$ended_early"
+    else
+      result=$("$driver" check "$s" "$dir" "$dir/run" "$log" 2>/dev/null | tail -1) || true
+    fi
     echo "kill $i: after ${delay_ms} ms, journal $journal: $result" >>"$dir/results.txt"
     if [[ "$result" != ok* ]]; then
       failures=$((failures + 1))
@@ -176,68 +193,98 @@ fault_runs() { # scenario dir
 
 # ---- the real program on a virtual X server
 
-program_runs() { # scenario (of the driver, whose check is used) what(start|quit)
-  local s="$1" what="$2" dir="$work/program-$1"
+now_ms() { date +%s%3N; }
+start_screen_shown() { DISPLAY="$display" xdotool search --onlyvisible --name '^Zorv Manager' 2>/dev/null | head -1 || true; }
+# A fingerprint of the files in a folder (names, sizes and times).
+folder_state() { find "$1" -maxdepth 1 -type f -printf '%f %s %T@\n' 2>/dev/null | sort | md5sum; }
+
+program_runs() { # scenario (of the driver, whose check is used) what(start|quit) watched-folder
+  local s="$1" what="$2" watched="$3" dir="$work/program-$1"
   rm -rf "$dir"
   mkdir -p "$dir"
   "$driver" prepare "$s" "$dir" >"$dir/prepare.log" 2>&1 || {
     cat "$dir/prepare.log"
     exit 1
   }
-  local landed=0 failures=0 span=0 i
+  local landed=0 failures=0 from=0 to=0 i
   for ((i = 0; i <= runs; i++)); do
-    # Run 0 measures how long the writes take; the kills spread over that.
     local run="$dir/run" log="$dir/run.log"
     rm -rf "$run"
     cp -r "$dir/template" "$run"
     cp "$root/build/bin/zorvmanager" "$run/zorvmanager"
-    mkdir -p "$run/home" "$run/xdg-run"
+    mkdir -p "$run/home" "$run/xdg-run" "$run/$watched"
     chmod 700 "$run/xdg-run"
-    local start_ms pid
-    start_ms=$(date +%s%3N)
-    (cd "$run" && env QT_QPA_PLATFORM=xcb DISPLAY="$display" HOME="$run/home" XDG_CONFIG_HOME="$run/config" \
+    local before start pid w keyer=""
+    before=$(folder_state "$run/$watched")
+    start=$(now_ms)
+    (cd "$run" && exec env QT_QPA_PLATFORM=xcb DISPLAY="$display" HOME="$run/home" XDG_CONFIG_HOME="$run/config" \
       XDG_RUNTIME_DIR="$run/xdg-run" ./zorvmanager >"$dir/program.log" 2>&1) &
     pid=$!
     : >"$log"
     if [ "$what" = quit ]; then
-      # Quit once the start screen is up: Ctrl+Q.
+      # Ctrl+Q once the start screen is up; the writes come as it ends.
       local window=""
-      for ((w = 0; w < 300 && -z "$window"; w++)); do
-        window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^Zorv Manager' 2>/dev/null | head -1 || true)
-        [ -z "$window" ] && sleep 0.05
-      done
-      [ -n "$window" ] || { echo "   the start screen did not show"; failures=$((failures + 1)); kill -9 "$pid"; continue; }
-      start_ms=$(date +%s%3N)
-      echo "begin 1" >>"$log"
-      DISPLAY="$display" xdotool windowactivate --sync "$window" key ctrl+q 2>/dev/null || true
-    else
-      echo "begin 1" >>"$log"
-    fi
-    if ((i == 0)); then
-      # Until the start screen shows (start) or the program has ended (quit).
       for ((w = 0; w < 600; w++)); do
-        if [ "$what" = start ]; then
-          DISPLAY="$display" xdotool search --onlyvisible --name '^Zorv Manager' >/dev/null 2>&1 && break
-        else
-          kill -0 "$pid" 2>/dev/null || break
-        fi
-        sleep 0.02
+        window=$(start_screen_shown)
+        [ -n "$window" ] && break
+        sleep 0.05
       done
-      span=$(($(date +%s%3N) - start_ms))
+      if [ -z "$window" ]; then
+        echo "   the start screen did not show (see $dir/program.log)"
+        failures=$((failures + 1))
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        continue
+      fi
+      before=$(folder_state "$run/$watched")
+      # No window manager runs: the window is raised and given the focus itself.
+      DISPLAY="$display" timeout 5 xdotool windowraise "$window" >/dev/null 2>&1 || true
+      DISPLAY="$display" timeout 5 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+      # The quit's writes follow the key within milliseconds: the key goes out
+      # while the kill is timed, from the moment it is sent.
+      start=$(now_ms)
+      (DISPLAY="$display" timeout 5 xdotool key --clearmodifiers ctrl+q >/dev/null 2>&1 || true) &
+      keyer=$!
+    fi
+    echo "begin 1" >>"$log"
+    if ((i == 0)); then
+      # Run 0 measures when the writes begin (the watched folder changes) and
+      # when the work is over (the start screen shows; the program has ended).
+      local first=-1
+      for ((w = 0; w < 3000; w++)); do
+        if [ "$what" = start ]; then
+          ((first < 0)) && [ "$(folder_state "$run/$watched")" != "$before" ] && first=$(($(now_ms) - start))
+          [ -n "$(start_screen_shown)" ] && break
+          sleep 0.005
+        else
+          # The quit is over within a few milliseconds: only the end is timed.
+          first=0
+          kill -0 "$pid" 2>/dev/null || break
+          sleep 0.001
+        fi
+      done
+      to=$(($(now_ms) - start))
+      ((first < 0)) && first=0
+      # Around the writes: from just before them to a little after (or the end).
+      from=$((first > 100 ? first - 100 : 0))
+      ((to > first + 400)) && to=$((first + 400))
       kill -9 "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
-      echo "== program $what ($s): kills spread over ${span} ms"
+      [ -n "$keyer" ] && { wait "$keyer" 2>/dev/null || true; }
+      echo "== program $what ($s): writes from ${first} ms, done at ${to} ms; kills spread over ${from}..${to} ms"
       continue
     fi
     local delay_ms
-    delay_ms=$(random_delay $((span * 11 / 10)))
-    sleep_ms "$delay_ms"
+    delay_ms=$((from + $(random_delay $((to - from)))))
+    local wait_ms=$((delay_ms - ($(now_ms) - start)))
+    ((wait_ms > 0)) && sleep_ms "$wait_ms"
     if kill -9 "$pid" 2>/dev/null; then
       landed=$((landed + 1))
     else
       echo "end 1" >>"$log"
     fi
     wait "$pid" 2>/dev/null || true
+    [ -n "$keyer" ] && { wait "$keyer" 2>/dev/null || true; }
     local result
     result=$("$driver" check "$s" "$dir" "$run" "$log" 2>/dev/null | tail -1) || true
     echo "kill $i: after ${delay_ms} ms: $result" >>"$dir/results.txt"
@@ -248,13 +295,13 @@ program_runs() { # scenario (of the driver, whose check is used) what(start|quit
     fi
   done
   total_failures=$((total_failures + failures))
-  program_summary+=("$(printf '%-18s %4d kills %4d landed %4d failures' "program $what" "$runs" "$landed" \
-    "$failures")")
+  program_summary+=("$(printf '%-22s %4d kills %4d landed before it ended %4d failures' "$what ($s)" "$runs" \
+    "$landed" "$failures")")
 }
 
 kill_summary=() fault_summary=() program_summary=()
 total_failures=0
-for s in "${scenarios[@]}"; do
+for s in "${scenarios[@]+"${scenarios[@]}"}"; do
   dir="$work/$s"
   rm -rf "$dir"
   mkdir -p "$dir"
@@ -270,14 +317,19 @@ for s in "${scenarios[@]}"; do
 done
 
 if ((program)); then
-  display=":$((90 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
+  # A display of our own; the program and xdotool talk to it.
+  for ((d = 90; d < 200; d++)); do [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] || break; done
+  display=":$d"
+  Xvfb "$display" -screen 0 1280x1024x24 -noreset >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-  sleep 1
-  program_runs catalogcreate start
-  program_runs catalogbackup start
-  program_runs prefsquit quit
+  for ((w = 0; w < 100; w++)); do
+    DISPLAY="$display" xdotool getmouselocation >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  program_runs catalogcreate start data
+  program_runs catalogbackup start data
+  program_runs quit quit config
 fi
 
 echo

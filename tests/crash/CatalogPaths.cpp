@@ -297,15 +297,18 @@ QList<Scenario> catalogScenarios() {
         [](const QString &name, int) -> QList<QPair<const char *, QString>> {
             return {{"SANameEdit", name}, {"SAExplainText", QStringLiteral("What %1 does").arg(name)}};
         }};
-    const ListEditor qa{
-        FigureWindow::QATab, "QAList", "SaveAsNewQAButton", "UpdateQAButton", "DeleteQAButton",
-        [](const QString &name, int) -> QList<QPair<const char *, QString>> {
-            return {{"QAHeaderfield", name}, {"QATextField", QStringLiteral("Answer to %1").arg(name)}};
-        },
-        // An entry is about a unit type or an ability: the first type.
-        [](Run &, FigureWindow *w) {
-            clickRow(child<QAbstractItemView>(w->page(FigureWindow::QATab), QStringLiteral("QATypeList")), 0);
-        }};
+    const ListEditor qa{FigureWindow::QATab, "QAList", "SaveAsNewQAButton", "UpdateQAButton", "DeleteQAButton",
+                        [](const QString &name, int) -> QList<QPair<const char *, QString>> {
+                            return {{"QAHeaderfield", name}, {"QATextField", QStringLiteral("Answer to %1").arg(name)}};
+                        },
+                        // An entry is about a unit type or an ability: the first type (a click
+                        // picks a row of this list, and picks it off again).
+                        [](Run &, FigureWindow *w) {
+                            auto *types =
+                                child<QAbstractItemView>(w->page(FigureWindow::QATab), QStringLiteral("QATypeList"));
+                            if (!types->selectionModel()->isRowSelected(0, {}))
+                                clickRow(types, 0);
+                        }};
     for (const auto &[name, editor] : {std::pair{"catalogsets", sets},
                                        {"catalogtypes", types},
                                        {"catalogarmies", armies},

@@ -184,6 +184,12 @@ void setUpPagesAndQuit(Run &r, int) {
     QTest::mouseClick(child<QToolButton>(screen, QStringLiteral("QuitButton")), Qt::LeftButton);
 }
 
+// Quit at once, as the real program is quit by the crash test (Ctrl+Q): the
+// preferences are written as they stand.
+void justQuit(Run &r, int) {
+    QTest::mouseClick(child<QToolButton>(r.session.app.startScreen(), QStringLiteral("QuitButton")), Qt::LeftButton);
+}
+
 QString useROZStats(const QString &folder) {
     KelvoPrefHandler prefs(prefsFile(folder));
     prefs.SetValueForKey(PrefKeys::UseROZ, QStringLiteral("TRUE"));
@@ -248,6 +254,11 @@ QList<Scenario> fileScenarios() {
     }
     {
         Scenario &s = add(QStringLiteral("prefsquit"), setUpPagesAndQuit, 1, QStringLiteral("config/Zorv_Prefs"));
+        s.opensPlayer = false;
+        s.retryAfterRestart = true;
+    }
+    {
+        Scenario &s = add(QStringLiteral("quit"), justQuit, 1, QStringLiteral("config/Zorv_Prefs"));
         s.opensPlayer = false;
         s.retryAfterRestart = true;
     }
