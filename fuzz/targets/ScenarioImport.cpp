@@ -1,9 +1,12 @@
 // The scenario import, the way "Import Scenario" stores a file that was read:
 // into a player database, against a small catalog. Its promise: all or nothing
 // (an import that fails leaves the database as it was, and says why); a file
-// imported keeps every unit it carries, stored or named as not in the
-// catalog; and no unit the catalog has is named as missing.
+// imported keeps every unit it carries for a side whose set-up lists units,
+// stored or named as not in the catalog; and no unit the catalog has is named
+// as missing. (A side set up without units keeps none: its troop blocks are
+// not read.)
 #include "FuzzSupport.h"
+#include "catalog/CatalogText.h"
 #include "exchange/ScenarioExchange.h"
 #include "exchange/ScenarioFile.h"
 #include "store/Database.h"
@@ -16,7 +19,7 @@ namespace {
 
 // Set "Q29yZQ==" (Core) with figures 1 to 4 (ids 11 to 14), and set
 // "RXh0cmE=" (Extra) with figure 1 (id 21).
-store::Database &catalog() {
+store::Database &scratchCatalog() {
     static store::Database db = [] {
         store::Database c = fuzz::memoryCatalog();
         fuzz::mustExecute(
@@ -34,7 +37,7 @@ store::Database &catalog() {
 // Whether the catalog finds the unit: a set of that name, and in it one
 // figure of that number.
 bool catalogHas(const ScenarioFileTroop &t) {
-    store::Statement st = catalog().prepare(
+    store::Statement st = scratchCatalog().prepare(
         QStringLiteral("SELECT count(*) FROM FigureTable f JOIN SetTable s ON s.rowid = f.SetID WHERE s.SetName = ?1 "
                        "AND f.ItemTypeIndex = ?2"));
     st.bind(1, t.setName).bind(2, t.itemTypeIndex);
@@ -56,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QStringList before = fuzz::contentOf(player);
     const qint64 lastBefore = fuzz::scalar(player, QStringLiteral("SELECT max(rowid) FROM ScenarioTable"));
 
-    const ScenarioExchange::ImportResult result = ScenarioExchange::Import(player, catalog(), file);
+    const ScenarioExchange::ImportResult result = ScenarioExchange::Import(player, scratchCatalog(), file);
     if (!result.ok) {
         FUZZ_CHECK(!result.message.isEmpty(), "a failed import says why");
         FUZZ_CHECK(fuzz::contentOf(player) == before, "a failed import writes nothing");
@@ -70,9 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(fuzz::scalar(player, QStringLiteral("SELECT count(*) FROM ScenarioUnitsTable WHERE ScenarioID = 1")) ==
                    1,
                "the scenario already there keeps its units");
+    std::array<bool, scenarios::SideCount> listsUnits{};
+    listsUnits[scenarios::AxisSide] =
+        catalog::CatalogText::leadingNumber(file.data.value(QStringLiteral("AxisSetup"))) > 0;
+    listsUnits[scenarios::AlliedSide] =
+        catalog::CatalogText::leadingNumber(file.data.value(QStringLiteral("AlliedSetup"))) > 0;
     qint64 troops = 0, unknown = 0;
-    for (const ScenarioFileSide &side : file.sides)
-        for (const ScenarioFileTroop &t : side.troops) {
+    for (int side = 0; side < scenarios::SideCount; ++side)
+        for (const ScenarioFileTroop &t : file.sides[side].troops) {
+            if (!listsUnits[side])
+                continue;
             ++troops;
             unknown += !t.setName.isEmpty() && !catalogHas(t);
         }

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,8 +176,29 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The program ends a run with QCoreApplication::exit() (a backup that failed
+// quits it). Outside the application's own loop that leaves every later event
+// loop of the process returning at once, so the modal sheets of a later
+// session would close unseen. A session is a new start of the program: a quit
+// an earlier one asked for is cleared first (QCoreApplication::exec() clears
+// it when its loop ends). Only then: exec() also says aboutToQuit, which the
+// sessions still open would take as the end of their run.
+void clearEarlierQuit() {
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
+    if (probe.exec() != -1)
+        return;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+} // namespace
+
 Session::Session(const QString &folder)
     : app(interaction, {dataDir(folder), prefsFile(folder), QString()}), m_hurrier(new SheetHurrier) {
+    clearEarlierQuit();
     qApp->installEventFilter(m_hurrier);
     ProgramSetup::wireWindows(app);
     started = app.Open(false);

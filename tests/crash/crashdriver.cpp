@@ -370,7 +370,10 @@ QString startAgain(const Scenario &s, const QString &folder, QStringList *said) 
     if (!session.started)
         return QStringLiteral("the program did not start again");
     if (s.kind == Scenario::Kind::Upgrade && !session.open(folder))
-        return QStringLiteral("the database did not open again");
+        return session.interaction.messages.isEmpty()
+                   ? QStringLiteral("the database did not open again")
+                   : QStringLiteral("the database did not open again: %1")
+                         .arg(session.interaction.messages.join(QStringLiteral(" / ")));
     *said = session.interaction.messages;
     return {};
 }
