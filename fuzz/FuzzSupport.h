@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,26 @@ inline QByteArray bytesOf(const uint8_t *data, size_t size) {
 void writeFile(const QString &path, const QByteArray &bytes);
 
 [[noreturn]] void propertyFailed(const char *what, const char *file, int line);
+
+} // namespace fuzz
+
+namespace zorv::store {
+class Database;
+}
+
+namespace fuzz {
+
+// A database in memory with the player schema, or the catalog schema (with
+// the Q&A and formation tables); stops the run when it cannot be made.
+zorv::store::Database memoryPlayerDatabase();
+zorv::store::Database memoryCatalog();
+// Runs statements that must work (a fixture's rows).
+void mustExecute(zorv::store::Database &db, const QString &sql);
+// Every row of every table, in rowid order, with the header's user_version:
+// two databases with the same lines hold the same data.
+QStringList contentOf(zorv::store::Database &db);
+// One number of a query that must work.
+qint64 scalar(zorv::store::Database &db, const QString &sql);
 
 } // namespace fuzz
 

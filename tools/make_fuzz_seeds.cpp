@@ -120,6 +120,9 @@ bool pictureSeeds(const QDir &root, Database &catalog) {
     if (!army.next() || !figure.next() || !map.next())
         return fail("the sample catalog lacks pictures");
     const QImage tile = K::StringToPicture(map.text(0)).scaled(60, 34);
+    // The picture wells read files: the same pictures as files.
+    if (!writeSeed(root, "wellpicture", "tile-progressive", jpegBytes(tile, true)))
+        return false;
     return writeSeed(root, "picture", "logo", K::DecodeBase64Lines(army.text(0))) &&
            writeSeed(root, "picture", "mask", K::DecodeBase64Lines(army.text(1))) &&
            writeSeed(root, "picture", "figure-small",
@@ -178,7 +181,8 @@ bool setFileSeeds(const QDir &root, Database &catalog) {
         contents->armies[i].picture = contents->armies[i].mask = QString();
     contents->types = contents->types.mid(0, 2);
     contents->abilities = contents->abilities.mid(0, 3);
-    return writeSeed(root, "setfile", "exported", catalog::SetFile::toBytes(*contents));
+    const QByteArray bytes = catalog::SetFile::toBytes(*contents);
+    return writeSeed(root, "setfile", "exported", bytes) && writeSeed(root, "setimport", "exported", bytes);
 }
 
 } // namespace

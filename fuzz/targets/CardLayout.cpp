@@ -1,8 +1,8 @@
 // The card layout file of the stat cards. Whatever bytes it holds, reading
 // gives either a layout (with no reason given) or a reason and nothing else
 // set; every number stays within the reader's bounds and every text within its
-// length, so no card drawn from it can ask for an absurd size; and reading the
-// same bytes again gives the same layout.
+// length, so no card drawn from it can ask for an absurd size; and the layout
+// read, written as a layout file and read again, is the same layout.
 #include "FuzzSupport.h"
 #include "cards/ROZDescriptor.h"
 
@@ -71,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(bounded(n), "every number is held within the reader's bounds");
     for (const QString *t : {&d.mTheaterText, &d.mStatHS, &d.mStatHM, &d.mStatHL, &d.mSAHText})
         FUZZ_CHECK(t->size() <= ROZDescriptor::MaxTextLength, "every text is cut to the reader's length");
-    FUZZ_CHECK(ROZDescriptor::Parse(bytes) == d, "the same bytes read the same layout");
+    const ROZDescriptor again = ROZDescriptor::Parse(d.ToXml());
+    FUZZ_CHECK(again.IsOK(), "a layout written reads back");
+    FUZZ_CHECK(again == d, "a layout written reads back the same");
     return 0;
 }

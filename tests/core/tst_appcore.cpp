@@ -3,6 +3,8 @@
 #include "app/BugReport.h"
 #include "fixtures/FixtureDb.h"
 
+#include "FaultInjection.h"
+
 #include "app/CatalogFiles.h"
 #include "app/ConversionStuff.h"
 #include "app/DocumentChannel.h"
@@ -268,6 +270,37 @@ private slots:
         QCOMPARE(CatalogFiles::makeBackupOnce(data), CatalogFiles::BackupResult::Made);
         QVERIFY(CatalogFiles::hasSoundBackup(data));
         QCOMPARE(CatalogFiles::makeBackupOnce(data), CatalogFiles::BackupResult::AlreadyThere);
+    }
+
+    // Each write of the backup in turn fails (copy, sync, link, rename): the
+    // attempt says it failed and leaves no backup under the name, never an
+    // empty or partial one that later starts would keep; the next attempt
+    // makes a sound backup.
+    void backupThatFailsLeavesNone() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data");
+        QVERIFY(CatalogFiles::ensureDataDir(data));
+        QVERIFY(!fixture::makeCatalog(QDir(data)).isEmpty());
+        faults::installFileLayer();
+        faults::setFolder(data);
+        faults::resetCount();
+        QCOMPARE(CatalogFiles::makeBackupOnce(data), CatalogFiles::BackupResult::Made);
+        const qint64 writes = faults::operations();
+        QVERIFY(writes > 0);
+        for (qint64 at = 1; at <= writes; ++at) {
+            QFile::remove(CatalogFiles::backupPath(data));
+            faults::resetCount();
+            faults::arm(at % 2 ? faults::Fault::Full : faults::Fault::IoError, at);
+            QString error;
+            const CatalogFiles::BackupResult failed = CatalogFiles::makeBackupOnce(data, &error);
+            faults::disarm();
+            QCOMPARE(failed, CatalogFiles::BackupResult::CopyFailed);
+            QVERIFY(!error.isEmpty());
+            QVERIFY2(!QFile::exists(CatalogFiles::backupPath(data)), qPrintable(faults::firstFailure()));
+            QCOMPARE(CatalogFiles::makeBackupOnce(data), CatalogFiles::BackupResult::Made);
+            QVERIFY(CatalogFiles::hasSoundBackup(data));
+        }
+        faults::setFolder({});
     }
 
     // A later launch hands its documents to the program listening; garbage on

@@ -1,10 +1,12 @@
 // Creating the catalog and player databases, and catalog id allocation.
+#include "FaultInjection.h"
 #include "store/CatalogIds.h"
 #include "store/CatalogSchema.h"
 #include "store/Database.h"
 #include "store/PlayerSchema.h"
 #include "store/Statement.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -188,6 +190,60 @@ private slots:
         QVERIFY(!PlayerSchema::DoNewPlayerDataBase(file, &error));
         QVERIFY(error.code != 0);
         QVERIFY(!error.message.isEmpty());
+    }
+
+    // Each write of a creation in turn fails (a full disk, an I/O error, a
+    // write torn short): the creation says why and leaves nothing under the
+    // name, or the file it was to replace as it was; then it succeeds.
+    void creationThatFailsPartWayLeavesNoFile_data() {
+        QTest::addColumn<bool>("catalog");
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("catalog") << true << false;
+        QTest::newRow("player database") << false << false;
+        QTest::newRow("player database over an earlier file") << false << true;
+    }
+    void creationThatFailsPartWayLeavesNoFile() {
+        QFETCH(bool, catalog);
+        QFETCH(bool, replacing);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(catalog ? "Figures.mdb" : "Mine.pdb");
+        const auto create = [&](DbError *error) {
+            return catalog ? CatalogSchema::CreateTheDatabase(file, error)
+                           : PlayerSchema::DoNewPlayerDataBase(file, error);
+        };
+        const auto contents = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                               : QByteArray("absent");
+        };
+        faults::installVfs();
+        faults::setFolder(dir.path());
+        faults::resetCount();
+        QVERIFY(create(nullptr));
+        const qint64 writes = faults::operations();
+        QVERIFY(writes > 0);
+        const QList<faults::Fault> kinds{faults::Fault::Full, faults::Fault::IoError, faults::Fault::Torn};
+        for (qint64 at = 1; at <= writes; ++at) {
+            if (replacing) {
+                QFile earlier(file);
+                QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier database") > 0);
+            } else {
+                QFile::remove(file);
+            }
+            const QByteArray before = contents();
+            faults::resetCount();
+            faults::arm(kinds[at % 3], at);
+            DbError error;
+            const bool created = create(&error);
+            faults::disarm();
+            QVERIFY2(!created, qPrintable(faults::firstFailure()));
+            QVERIFY(!error.ok() && !error.message.isEmpty());
+            QCOMPARE(contents(), before);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                     replacing ? QStringList{QFileInfo(file).fileName()} : QStringList());
+            QVERIFY(create(nullptr));
+        }
+        faults::setFolder({});
     }
 
     void idAllocationFollowsTheOfficialAndUserRules() {

@@ -1,6 +1,8 @@
 // Upgrading player databases written by older versions.
 #include "fixtures/FixtureDb.h"
 
+#include "FaultInjection.h"
+
 #include "Version.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Transaction.h"
@@ -39,26 +41,6 @@ QVariant unitValue(Database &db, qint64 rowid, const QString &column) {
 int userVersion(Database &db) {
     Statement st = db.prepare("PRAGMA user_version");
     return st.next() ? st.toInt(0) : -1;
-}
-
-// Every row of every table, in rowid order, with the header's user_version:
-// two files with the same dump hold the same data.
-QStringList dump(Database &db) {
-    QStringList out{QStringLiteral("user_version %1").arg(userVersion(db))};
-    QStringList tables;
-    Statement names = db.prepare("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
-    while (names.next())
-        tables << names.text(0);
-    for (const QString &table : tables) {
-        Statement rows = db.prepare(QString("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table));
-        while (rows.next()) {
-            QStringList cells;
-            for (int c = 0; c < rows.columnCount(); ++c)
-                cells << (rows.isNull(c) ? QString("NULL") : rows.text(c));
-            out << table + ": " + cells.join('|');
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -221,7 +203,7 @@ private slots:
             Database db;
             QVERIFY(db.open(whole));
             QVERIFY(PlayerDBUpgrade(db, m_catalog, 16).runAll());
-            expected = dump(db);
+            expected = fixture::dump(db);
         }
         const QString file = fixture::makeOldPlayer(dir, "Cut.pdb", "player_1.0b2.sql", "1.0 fc5");
         {
@@ -255,7 +237,66 @@ private slots:
         PlayerDBUpgrade resumed(db, m_catalog, check.entry, check.stepsDone);
         QCOMPARE(resumed.stepCount(), 12 - stepsBeforeStop);
         QVERIFY(resumed.runAll());
-        QCOMPARE(dump(db), expected);
+        QCOMPARE(fixture::dump(db), expected);
+    }
+
+    // A step passes over only the errors that running it again over its own
+    // work gives (the column, table or index it adds is there): each step runs
+    // twice in a row without an error.
+    void stepsRunAgainOverTheirOwnWork() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Twice.pdb", "player_1.0b2.sql", "1.0b2");
+        Database db;
+        QVERIFY(db.open(file));
+        for (const DBUpdateModules::NamedStep &step : DBUpdateModules::fullChain())
+            for (int round = 0; round < 2; ++round) {
+                const DbError e = step.run(db, m_catalog);
+                QVERIFY2(e.ok(), qPrintable(QString("%1, run %2: %3").arg(step.name).arg(round + 1).arg(e.message)));
+            }
+    }
+
+    // Any other failure stops the chain at the step it happens in, with the
+    // database's reason; nothing of that step is kept (not its first
+    // statements, not its progress), so the next opening runs it again.
+    void refusedWritesStopAtTheLastFinishedStep_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("stepsDone");
+        QTest::newRow("units refused (Do14FixUpdate copies logos)") << "UnitsTable" << 4;
+        QTest::newRow("version stamp refused (after Do16FixUpdate)") << "PlayerInfoTable" << 6;
+    }
+    void refusedWritesStopAtTheLastFinishedStep() {
+        QFETCH(QString, table);
+        QFETCH(int, stepsDone);
+        const QDir dir(m_dir.path());
+        QStringList atBoundary, whole;
+        {
+            const QString copy = fixture::makeOldPlayer(dir, "Steps.pdb", "player_1.0b2.sql", "1.0 fc5");
+            Database db;
+            QVERIFY(db.open(copy));
+            PlayerDBUpgrade upgrade(db, m_catalog, 16);
+            for (int i = 0; i < stepsDone; ++i)
+                QVERIFY(upgrade.runNextStep());
+            atBoundary = fixture::dump(db);
+            QVERIFY(upgrade.runAll());
+            whole = fixture::dump(db);
+        }
+        const QString file = fixture::makeOldPlayer(dir, "Refused.pdb", "player_1.0b2.sql", "1.0 fc5");
+        Database db;
+        QVERIFY(db.open(file));
+        const QString trigger = QString("CREATE TRIGGER Refuse BEFORE UPDATE ON %1 BEGIN "
+                                        "SELECT RAISE(ABORT, 'kept as it is'); END")
+                                    .arg(table);
+        QCOMPARE(db.execute(trigger), 0);
+        PlayerDBUpgrade upgrade(db, m_catalog, 16);
+        QVERIFY(!upgrade.runAll());
+        QCOMPARE(upgrade.stepsDone(), stepsDone);
+        QVERIFY2(upgrade.lastError().message.contains("kept as it is"), qPrintable(upgrade.lastError().message));
+        QCOMPARE(db.execute("DROP TRIGGER Refuse"), 0);
+        QCOMPARE(fixture::dump(db), atBoundary);
+
+        const auto check = PlayerDBUpgrade::CheckVersion(db);
+        QCOMPARE(DBUpdateModules::chainStart(check.entry) + check.stepsDone, stepsDone);
+        QVERIFY(PlayerDBUpgrade(db, m_catalog, check.entry, check.stepsDone).runAll());
+        QCOMPARE(fixture::dump(db), whole);
     }
 
     void sortTextIsRebuiltFromHeaders() {
@@ -367,6 +408,34 @@ private slots:
         QCOMPARE(upgrade.stepsDone(), 0);
         db.close();
         QCOMPARE(fixture::fileHash(file), before);
+    }
+
+    // Each write of the backup in turn fails: no backup is left under its
+    // name (a partial one would be kept by every later attempt), and the next
+    // attempt copies the database whole.
+    void backupThatFailsLeavesNone() {
+        const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Faulty.pdb", "player_1.0b2.sql", "1.0b2");
+        const QString backup = PlayerDBUpgrade::backupFileName(file, "1.0b2");
+        faults::installFileLayer();
+        faults::setFolder(m_dir.path());
+        faults::resetCount();
+        QVERIFY(PlayerDBUpgrade::DoDBBackup(file, "1.0b2"));
+        const qint64 writes = faults::operations();
+        QVERIFY(writes > 0);
+        for (qint64 at = 1; at <= writes; ++at) {
+            QVERIFY(QFile::remove(backup));
+            faults::resetCount();
+            faults::arm(at % 2 ? faults::Fault::Torn : faults::Fault::Full, at);
+            QString error;
+            const bool made = PlayerDBUpgrade::DoDBBackup(file, "1.0b2", &error);
+            faults::disarm();
+            QVERIFY(!made);
+            QVERIFY(!error.isEmpty());
+            QVERIFY2(!QFile::exists(backup), qPrintable(faults::firstFailure()));
+            QVERIFY(PlayerDBUpgrade::DoDBBackup(file, "1.0b2"));
+            QCOMPARE(fixture::fileHash(backup), fixture::fileHash(file));
+        }
+        faults::setFolder({});
     }
 
     void existingBackupIsKept() {

@@ -3,6 +3,8 @@
 #include "fixtures/FixtureDb.h"
 #include "fixtures/UnitRows.h"
 
+#include "FaultInjection.h"
+
 #include "Version.h"
 #include "common/BackgroundJob.h"
 #include "export/PictureFolder.h"
@@ -413,6 +415,38 @@ private slots:
         QCOMPARE(broken.status, Status::Failed);
         QVERIFY(!broken.error.isEmpty());
         QCOMPARE(readAll(QDir(folder).filePath("index.html")), page);
+    }
+
+    // Each write of an export over an earlier page fails in turn (a full disk,
+    // an I/O error, a write torn short), every later one too: the export says
+    // so, the earlier page is still whole in its place, and nothing is left
+    // beside it.
+    void failedWritesLeaveTheEarlierPage() {
+        const QString folder = dir.filePath("faults");
+        QCOMPARE(run("1;", folder).status, Status::Done);
+        const QStringList before = tree(folder);
+        const QByteArray page = readAll(QDir(folder).filePath("index.html"));
+        const QStringList siblings = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        faults::installFileLayer();
+        faults::setFolder(dir.path());
+        faults::resetCount();
+        QCOMPARE(run("7;", folder).status, Status::Done);
+        const qint64 writes = faults::operations();
+        QVERIFY(writes > 3);
+        const QList<faults::Fault> kinds{faults::Fault::Full, faults::Fault::IoError, faults::Fault::Torn};
+        for (qint64 at = 1; at <= writes; ++at) {
+            QCOMPARE(run("1;", folder).status, Status::Done);
+            faults::resetCount();
+            faults::arm(kinds[at % 3], at);
+            const WebExportResult r = run("7;", folder);
+            faults::disarm();
+            QVERIFY2(r.status == Status::Failed, qPrintable(faults::firstFailure()));
+            QVERIFY(!r.error.isEmpty());
+            QCOMPARE(tree(folder), before);
+            QCOMPARE(readAll(QDir(folder).filePath("index.html")), page);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), siblings);
+        }
+        faults::setFolder({});
     }
 
     void tradingListShowsOffersAndWants() {

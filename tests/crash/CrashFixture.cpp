@@ -142,6 +142,14 @@ QString enrich(Database &db) {
     if (db.execute(QStringLiteral("UPDATE ScenarioTable SET AxisSetup = 2, AlliedSetup = 2, AxOpList = 1, "
                                   "AllOpList = 1")) != 0)
         return db.lastError().message;
+    if (db.execute(QStringLiteral("DELETE FROM UnitsTable WHERE rowid >= %1; "
+                                  "UPDATE UnitsTable SET Cost = Cost + 3, Name = 'T3V0IG9mIGRhdGU=' "
+                                  "WHERE rowid BETWEEN %2 AND %3; "
+                                  "INSERT INTO TradingTable VALUES (10, 1, 2), (20, 0, 1), (30, 1, 3)")
+                       .arg(FirstMissingUnit)
+                       .arg(FirstStaleUnit)
+                       .arg(LastStaleUnit)) != 0)
+        return db.lastError().message;
     return tx.commit() == 0 ? QString() : db.lastError().message;
 }
 
@@ -205,7 +213,10 @@ QString writeUpgradeFixture(const QString &folder, const QString &catalogFile) {
     if (attach.exec() != 0)
         return attach.error().message;
     // Names, years, logos and set numbers as an old version copied them, so
-    // that the steps refreshing them from the catalog change every unit.
+    // that the steps refreshing them from the catalog change every unit: the
+    // figures of the first set and the four the upgrade renumbers, without
+    // their pictures (no step touches them), so that the fault scan, which
+    // fails each of the upgrade's writes in turn, stays within reach.
     Statement info = db.prepare(QStringLiteral("INSERT INTO PlayerInfoTable VALUES ('UGxheWVy', 30, NULL, NULL, "
                                                "'UGxheWVy', ?1)"));
     info.bind(1, QString::fromLatin1(OldVersion));
@@ -214,11 +225,12 @@ QString writeUpgradeFixture(const QString &folder, const QString &catalogFile) {
             "INSERT INTO UnitsTable (FigureID, IsAxis, Name, Cost, Year, Pieces, Availability, FigurePicture, ArmyID, "
             "ArmyNameLong, ArmyNameShort, ArmyPicture, SetID, SetName, SetBase, SetIndex, TypeID, UnitType, "
             "UnitComment, IsForSale, UnitPrice, ArmySortField, Ranking) "
-            "SELECT f.rowid, a.IsAxis, 'T2xkIE5hbWU=', f.FigureCost, 1900, 1, f.Availability, f.FigurePicture, "
+            "SELECT f.rowid, a.IsAxis, 'T2xkIE5hbWU=', f.FigureCost, 1900, 1, f.Availability, NULL, "
             "f.ArmyID, a.ArmyName, a.ArmyShortName, 'T0xEUElD', f.SetID, s.SetName, f.rowid, s.SetCount, f.TypeID, "
             "t.TypeName, NULL, 0, NULL, a.ArmyShortName, 0 FROM catalog.FigureTable f "
             "JOIN catalog.ArmyTable a ON a.rowid = f.ArmyID JOIN catalog.SetTable s ON s.rowid = f.SetID "
-            "JOIN catalog.TypeTable t ON t.rowid = f.TypeID ORDER BY f.rowid")) != 0 ||
+            "JOIN catalog.TypeTable t ON t.rowid = f.TypeID "
+            "WHERE f.SetID = 1 OR f.rowid IN (176, 177, 198, 199) ORDER BY f.rowid")) != 0 ||
         db.execute(QStringLiteral("DETACH DATABASE catalog")) != 0)
         return db.lastError().message;
     return {};

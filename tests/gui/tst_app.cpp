@@ -2,6 +2,7 @@
 #include "fixtures/FixtureDb.h"
 
 #include "AppFixture.h"
+#include "FaultInjection.h"
 #include "Version.h"
 #include "app/CatalogFiles.h"
 #include "app/PathPreference.h"
@@ -84,6 +85,71 @@ private slots:
         QVERIFY(!app.Open(false));
         QCOMPARE(f.interaction.lastMessage(), QStringLiteral("Error opening Figures database, Quitting."));
         QVERIFY(!app.startScreen());
+    }
+
+    // A disk full while the catalog is made: the program says so and quits,
+    // leaving no empty catalog that the next start would take for the real
+    // one; the next start makes it.
+    void catalogThatCannotBeMadeLeavesNoFile() {
+        AppFixture f;
+        QVERIFY(QDir().mkpath(f.paths().dataDir));
+        faults::installVfs();
+        faults::setFolder(f.paths().dataDir);
+        faults::resetCount();
+        faults::arm(faults::Fault::Full, 3);
+        App &app = f.make();
+        const bool opened = app.Open(false);
+        faults::disarm();
+        faults::setFolder({});
+        QVERIFY(!opened);
+        QCOMPARE(f.interaction.lastMessage(), QStringLiteral("Error creating Figures database, Quitting."));
+        QVERIFY(!QFile::exists(CatalogFiles::catalogPath(f.paths().dataDir)));
+        f.app.reset();
+        App &again = f.make();
+        QVERIFY(again.Open(false));
+        QVERIFY(again.Figures().tableExists("FigureTable"));
+    }
+
+    // The backup that cannot be made at start, and preferences that cannot be
+    // written when the agreement is accepted and at quit: each is told (the
+    // program goes on); the backup is made at a later start.
+    void writesThatFailAtStartAndQuitAreTold() {
+        AppFixture f;
+        // A start with a catalog and no backup yet; a folder stands where the
+        // backup's copy would go, and a file where the preferences' folder would be.
+        {
+            f.open();
+            f.app.reset();
+        }
+        const QString data = f.paths().dataDir;
+        QVERIFY(QDir().mkpath(CatalogFiles::backupPath(data) + ".part/inside"));
+        QVERIFY(QDir(QFileInfo(f.paths().prefsFile).absolutePath()).removeRecursively());
+        QFile blocker(QFileInfo(f.paths().prefsFile).absolutePath());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        f.interaction.messages.clear();
+        App &app = f.make();
+        QVERIFY(app.Open(false));
+        QCOMPARE(f.interaction.lastMessage(), QStringLiteral("The figures database could not be backed up."));
+        QVERIFY(!QFile::exists(CatalogFiles::backupPath(data)));
+
+        StartScreen *s = app.startScreen();
+        QTest::mouseClick(s->findChild<QCheckBox *>("CheckBox1"), Qt::LeftButton, {},
+                          QPoint(4, s->findChild<QCheckBox *>("CheckBox1")->height() / 2));
+        QTest::mouseClick(s->findChild<QPushButton *>("Eulabutton"), Qt::LeftButton);
+        QCOMPARE(f.interaction.messages.size(), 2);
+        QCOMPARE(f.interaction.lastMessage(), QStringLiteral("The preferences could not be saved."));
+        QVERIFY(f.interaction.messages.last().explanation.contains(f.paths().prefsFile));
+        QTimer::singleShot(0, s, [s] { QTest::mouseClick(s->findChild<QToolButton *>("QuitButton"), Qt::LeftButton); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(f.interaction.messages.size(), 3);
+        QCOMPARE(f.interaction.lastMessage(), QStringLiteral("The preferences could not be saved."));
+
+        QVERIFY(QDir(CatalogFiles::backupPath(data) + ".part").removeRecursively());
+        f.app.reset();
+        f.open();
+        QVERIFY(CatalogFiles::hasSoundBackup(data));
+        QCOMPARE(f.interaction.messages.size(), 3);
     }
 
     void switchesFromPreferences() {

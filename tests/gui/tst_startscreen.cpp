@@ -2,6 +2,7 @@
 #include "fixtures/FixtureDb.h"
 
 #include "AppFixture.h"
+#include "FaultInjection.h"
 #include "Version.h"
 #include "app/PathPreference.h"
 #include "app/ProgramSetup.h"
@@ -182,6 +183,41 @@ private slots:
         QTest::mouseClick(child<QToolButton>(s, "NewPlayerButton"), Qt::LeftButton);
         QCOMPARE(f.interaction.beeps, 1);
         QCOMPARE(opened->size(), 1);
+        qDeleteAll(app.findChildren<QWidget *>());
+    }
+
+    // "New Player DB" on a disk that fills up while the database is made: the
+    // user is told why, nothing opens, and the file chosen for replacing is
+    // still the earlier one (a new name is left free); with room it works.
+    void newPlayerDatabaseOnAFullDisk() {
+        AppFixture f;
+        f.writePrefs({{"EULAShown", "1"}, {"AUTOLAUNCH", "FALSE"}});
+        App &app = f.make();
+        std::unique_ptr<QStringList> opened(installFactory(app));
+        app.Open(false);
+        const QString earlier = fixture::makePlayer(QDir(f.dir.path()), "mine.pdb", Version::shortVersion());
+        const QByteArray before = fixture::fileHash(earlier);
+        const QString fresh = f.dir.filePath("fresh.pdb");
+        faults::installVfs();
+        faults::setFolder(f.dir.path());
+        for (const QString &file : {earlier, fresh}) {
+            f.interaction.fileAnswers.enqueue(file);
+            faults::resetCount();
+            faults::arm(faults::Fault::Full, 1);
+            QTest::mouseClick(child<QToolButton>(app.startScreen(), "NewPlayerButton"), Qt::LeftButton);
+            faults::disarm();
+            QCOMPARE(f.interaction.lastMessage(), QStringLiteral("The player database could not be created."));
+            QVERIFY2(f.interaction.messages.last().explanation.contains("disk is full"),
+                     qPrintable(f.interaction.messages.last().explanation + " / " + faults::firstFailure()));
+        }
+        QVERIFY(opened->isEmpty());
+        QCOMPARE(fixture::fileHash(earlier), before);
+        QVERIFY(!QFile::exists(fresh));
+        QCOMPARE(QDir(f.dir.path()).entryList({"*.new"}, QDir::Files | QDir::Hidden), QStringList());
+        f.interaction.fileAnswers.enqueue(fresh);
+        QTest::mouseClick(child<QToolButton>(app.startScreen(), "NewPlayerButton"), Qt::LeftButton);
+        QCOMPARE(*opened, QStringList{fresh});
+        faults::setFolder({});
         qDeleteAll(app.findChildren<QWidget *>());
     }
 

@@ -1,10 +1,15 @@
 // The upgrade sheet and the main window's upgrade check.
 #include "fixtures/FixtureDb.h"
 
+#include "AppFixture.h"
+#include "FaultInjection.h"
 #include "ScriptedInteraction.h"
 #include "Version.h"
+#include "app/ProgramSetup.h"
 #include "collection/UpdateDBSheet.h"
 #include "store/upgrade/PlayerDBUpgrade.h"
+
+#include <functional>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -21,6 +26,61 @@ namespace {
 QString stamp(Database &db) {
     store::Statement st = db.prepare("SELECT ProgramVersion FROM PlayerInfoTable");
     return st.next() ? st.text(0) : QString();
+}
+
+// Takes the one-second pauses out of every upgrade sheet and lets a test act as
+// the sheet appears.
+class SheetWatcher : public QObject {
+public:
+    std::function<void()> onShow;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *sheet = qobject_cast<gui::UpdateDBSheet *>(watched)) {
+                sheet->setDelays(0, 0);
+                if (onShow)
+                    onShow();
+            }
+        return false;
+    }
+};
+
+// The program on a data folder holding the small catalog, opening player
+// databases through its main window as a user does (which runs the upgrade).
+struct Program {
+    AppFixture fixture;
+    SheetWatcher watcher;
+
+    Program() {
+        QDir().mkpath(fixture.dir.filePath("data"));
+        fixture::makeCatalog(QDir(fixture.dir.filePath("data")));
+        fixture.writePrefs(
+            {{PrefKeys::EULAShown, "1"}, {PrefKeys::AutoLaunch, "FALSE"}, {PrefKeys::PlayFlipSound, "FALSE"}});
+        gui::App &app = fixture.make();
+        gui::ProgramSetup::wireWindows(app);
+        app.Open(false);
+        qApp->installEventFilter(&watcher);
+    }
+    ~Program() { qApp->removeEventFilter(&watcher); }
+    QWidget *open(const QString &file) { return fixture.app->openPlayerWindow(file); }
+    ScriptedInteraction &ui() { return fixture.interaction; }
+    QDir folder() const { return QDir(fixture.dir.path()); }
+};
+
+QStringList dumpOf(const QString &file) {
+    Database db;
+    return db.open(file) ? fixture::dump(db) : QStringList{"cannot open " + file};
+}
+
+// The upgrade of a copy run from its start to its end without a fault.
+QStringList uninterruptedUpgrade(const QDir &dir, const QString &script, const QString &version, Database &catalog) {
+    const QString file = fixture::makeOldPlayer(dir, "Uninterrupted.pdb", script, version);
+    Database db;
+    db.open(file);
+    const auto check = store::PlayerDBUpgrade::CheckVersion(db);
+    store::PlayerDBUpgrade(db, catalog, check.entry).runAll();
+    return fixture::dump(db);
 }
 
 } // namespace
@@ -97,6 +157,82 @@ private slots:
         store::Statement swapped = db.prepare("SELECT count(*) FROM UnitsTable WHERE FigureID=199 AND rowid > 4");
         QVERIFY(swapped.next());
         QCOMPARE(swapped.integer(0), 10000);
+    }
+
+    // A step whose writes the database refuses (here a trigger on the units)
+    // stops the upgrade there: the user is told with the database's reason, the
+    // window does not open, and the file stays at the last finished step. Once
+    // the writes are allowed again, opening the file resumes the upgrade, which
+    // ends as an uninterrupted one.
+    void refusedStepStopsTheUpgradeInTheMainWindow() {
+        Program program;
+        const QDir dir = program.folder();
+        const QString file = fixture::makeOldPlayer(dir, "Refused.pdb", "player_1.0b2.sql", "1.0 fc5");
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            QCOMPARE(db.execute("CREATE TRIGGER Refuse BEFORE UPDATE ON UnitsTable BEGIN "
+                                "SELECT RAISE(ABORT, 'the units are locked'); END"),
+                     0);
+        }
+        QVERIFY(!program.open(file));
+        QCOMPARE(program.ui().lastMessage(), QString("The database could not be updated."));
+        const QString why = program.ui().messages.last().explanation;
+        QVERIFY2(why.contains("the units are locked") && why.contains("Step 5 of 12"), qPrintable(why));
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            QCOMPARE(stamp(db), QString("1.0 fc5"));
+            // Do14FixUpdate, the first step that writes units, is the next to run.
+            QCOMPARE(store::PlayerDBUpgrade::CheckVersion(db).stepsDone, 4);
+            QCOMPARE(db.execute("DROP TRIGGER Refuse"), 0);
+        }
+        QVERIFY(program.open(file));
+        QCOMPARE(dumpOf(file), uninterruptedUpgrade(dir, "player_1.0b2.sql", "1.0 fc5", m_catalog));
+    }
+
+    // A write that fails in the middle of a step (a full disk, a drive that
+    // fails): the step is rolled back whole with its progress, the user hears
+    // the database's reason, and the upgrade resumes at that step once the disk
+    // has room. The first row is a disk that is full for one write only (the
+    // rollback frees the journal's room), so that the step's later statements
+    // would go through if they ran outside its transaction.
+    void failedWriteRollsTheStepBack_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full at the step's first write, room again after") << "full" << 1 << 1 << "disk is full";
+        QTest::newRow("write torn short by a full disk") << "torn" << 2 << -1 << "disk is full";
+        QTest::newRow("I/O error from the third write on") << "ioerr" << 3 << -1 << "disk I/O error";
+    }
+    void failedWriteRollsTheStepBack() {
+        QFETCH(QString, fault);
+        QFETCH(int, at);
+        QFETCH(int, count);
+        QFETCH(QString, reason);
+        Program program;
+        const QDir dir = program.folder();
+        // Do19FixUpdate (the figure swap) is the first of three steps.
+        const QString file = fixture::makeOldPlayer(dir, "Full.pdb", "player_1.0.1b1.sql", "1.0.1 b1");
+        const QStringList before = dumpOf(file);
+        faults::installVfs();
+        faults::setFolder(dir.path());
+        program.watcher.onShow = [&] {
+            faults::resetCount();
+            faults::arm(faults::faultFromName(fault), at, count);
+        };
+        QVERIFY(!program.open(file));
+        faults::disarm();
+        program.watcher.onShow = {};
+        QVERIFY(faults::failures() > 0);
+        QCOMPARE(program.ui().lastMessage(), QString("The database could not be updated."));
+        const QString why = program.ui().messages.last().explanation;
+        QVERIFY2(why.contains(reason) && why.contains("Step 1 of 3"), qPrintable(why));
+        QCOMPARE(dumpOf(file), before);
+
+        QVERIFY(program.open(file));
+        QCOMPARE(dumpOf(file), uninterruptedUpgrade(dir, "player_1.0.1b1.sql", "1.0.1 b1", m_catalog));
     }
 
     void checkOutcomes() {

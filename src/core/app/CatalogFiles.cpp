@@ -48,7 +48,7 @@ SeedResult seedFromShipped(const QString &dataDir, const QString &shippedDir) {
     return SeedResult::Copied;
 }
 
-BackupResult makeBackupOnce(const QString &dataDir) {
+BackupResult makeBackupOnce(const QString &dataDir, QString *error) {
     const QString backup = backupPath(dataDir);
     if (QFile::exists(backup))
         return BackupResult::AlreadyThere;
@@ -61,9 +61,17 @@ BackupResult makeBackupOnce(const QString &dataDir) {
     // Copied beside the backup's name and renamed, so a half copy never carries it.
     const QString partial = backup + QStringLiteral(".part");
     QFile::remove(partial);
-    if (!QFile::copy(catalog, partial))
+    QFile source(catalog);
+    if (!source.copy(partial)) {
+        if (error)
+            *error = source.errorString();
         return BackupResult::CopyFailed;
-    if (!QFile::rename(partial, backup)) {
+    }
+    // std::rename, not QFile::rename: when the rename fails (a full disk), the
+    // latter copies instead and can leave an empty backup that is never made again.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(backup).constData()) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(partial);
         return BackupResult::CopyFailed;
     }

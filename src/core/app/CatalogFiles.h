@@ -30,7 +30,8 @@ SeedResult seedFromShipped(const QString &dataDir, const QString &shippedDir);
 // or when the catalog fails its quick check: a later restore must not bring
 // back a damaged file. The next start tries again.
 enum class BackupResult { AlreadyThere, Made, NoCatalog, CatalogDamaged, CopyFailed };
-BackupResult makeBackupOnce(const QString &dataDir);
+// CopyFailed puts the system's reason in *error.
+BackupResult makeBackupOnce(const QString &dataDir, QString *error = nullptr);
 
 // True when there is a backup and it passes its quick check.
 bool hasSoundBackup(const QString &dataDir);

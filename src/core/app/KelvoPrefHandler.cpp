@@ -155,7 +155,7 @@ void KelvoPrefHandler::SetValueForKey(const QString &key, const QString &value) 
     m_dict.insert(key, value);
 }
 
-bool KelvoPrefHandler::Flush() const {
+bool KelvoPrefHandler::Flush(QString *error) const {
     QDomDocument doc;
     doc.appendChild(
         doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
@@ -176,10 +176,12 @@ bool KelvoPrefHandler::Flush() const {
     }
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile out(m_file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(doc.toByteArray(2));
-    return out.commit();
+    const QByteArray bytes = doc.toByteArray(2);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return true;
+    if (error)
+        *error = out.errorString();
+    return false;
 }
 
 } // namespace zorv

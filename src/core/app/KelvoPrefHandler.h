@@ -36,8 +36,9 @@ public:
     QString GetValueForKey(const QString &key, const QString &defaultValue = {}) const;
     void SetValueForKey(const QString &key, const QString &value);
     // Writes the table atomically (a temporary file renamed into place). False
-    // when the file could not be written; the caller decides whether to say so.
-    bool Flush() const;
+    // (with the system's reason in *error) when the file could not be written:
+    // the file is then as it was; the caller decides whether to say so.
+    bool Flush(QString *error = nullptr) const;
     const QHash<QString, QString> &GetDictionary() const { return m_dict; }
     const QString &file() const { return m_file; }
 

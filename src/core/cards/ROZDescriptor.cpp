@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <functional>
@@ -151,6 +152,102 @@ ROZDescriptor ROZDescriptor::Parse(const QByteArray &bytes) {
     }
     d.mIsOK = true;
     return d;
+}
+
+QByteArray ROZDescriptor::ToXml() const {
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("ROZCardDefinition"));
+    const auto number = [&w](const char *name, int value) {
+        w.writeTextElement(QLatin1String(name), QString::number(value));
+    };
+    const auto text = [&w](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            w.writeTextElement(QLatin1String(name), value);
+    };
+    const auto flag = [&w](const char *name, bool value) {
+        if (value)
+            w.writeTextElement(QLatin1String(name), QStringLiteral("TRUE"));
+    };
+    const auto section = [&w](const char *name, const std::function<void()> &values) {
+        w.writeStartElement(QLatin1String(name));
+        values();
+        w.writeEndElement();
+    };
+    section("ArmyLogo", [&] {
+        number("xpos", mArmyLogoX);
+        number("ypos", mArmyLogoY);
+    });
+    section("UnitName", [&] {
+        number("xpos", mUnitNameX);
+        number("ypos", mUnitNameY);
+        number("fontsize", mUnitFontSize);
+        flag("bold", mUnitBold);
+    });
+    section("SetID", [&] {
+        number("xpos", mSetIDX);
+        number("ypos", mSetIDY);
+        number("fontsize", mSetIDFontSize);
+        flag("bold", mSetIDBold);
+    });
+    section("Theatre", [&] {
+        number("xpos", mTheaterX);
+        number("ypos", mTheaterY);
+        number("fontsize", mTheaterFontSize);
+        text("text", mTheaterText);
+        flag("bold", mTheaterBold);
+    });
+    section("WarZones", [&] {
+        number("xpos", mWZX);
+        number("ypos", mWZY);
+        number("fontsize", mWZFontSize);
+        number("maxwid", mWZMaxWid);
+        flag("bold", mWZBold);
+    });
+    section("TypeInfo", [&] {
+        number("xpos", mTypeInfoX);
+        number("ypos", mTypeInfoY);
+        number("maxwid", mTypeInfoMaxWid);
+        number("fontsize", mTypeInfoFontSize);
+        flag("bold", mTypeInfoBold);
+    });
+    section("UnitPicture", [&] {
+        number("xpos", mUnitPicX);
+        number("ypos", mUnitPicY);
+    });
+    section("Stats", [&] {
+        number("spos", mStatS);
+        number("mpos", mStatM);
+        number("lpos", mStatL);
+        number("npos", mStatN);
+        number("line1", mStatL1);
+        number("line2", mStatL2);
+        number("line3", mStatL3);
+        number("fontsize", mStatFontSize);
+        flag("bold", mStatBold);
+        text("heads", mStatHS);
+        text("headm", mStatHM);
+        text("headl", mStatHL);
+    });
+    section("SAList", [&] {
+        number("xpos", mSAX);
+        number("ypos", mSAY);
+        number("fontsize", mSAFontSize);
+        number("maxwid", mSAMaxWid);
+        number("maxheight", mSAMaxHi);
+    });
+    section("SAHead", [&] {
+        number("xpos", mSAHX);
+        number("ypos", mSAHY);
+        number("fontsize", mSAHFontSize);
+        text("text", mSAHText);
+        flag("bold", mSAHBold);
+    });
+    w.writeEndElement();
+    w.writeEndDocument();
+    return bytes;
 }
 
 } // namespace zorv::cards

@@ -34,6 +34,10 @@ struct ROZDescriptor {
     // The layout from the file's bytes.
     static ROZDescriptor Parse(const QByteArray &xml);
 
+    // The layout as a document Parse reads back to this same layout: every
+    // section with every value (flags only when set).
+    QByteArray ToXml() const;
+
     // True when the document was read and its root element is ROZCardDefinition.
     bool IsOK() const { return mIsOK; }
 

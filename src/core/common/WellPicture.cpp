@@ -2,6 +2,7 @@
 
 #include "store/PictureOps.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,6 +18,12 @@ QImage whiteCanvas(int width, int height) {
 }
 
 } // namespace
+
+QImage ReadPictureFile(const QString &path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
 
 QImage SquarePicture(const QImage &picture, int size) {
     if (picture.isNull() || size < 1)

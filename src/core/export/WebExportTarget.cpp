@@ -8,6 +8,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+
 namespace zorv::webexport {
 
 namespace {
@@ -95,6 +101,22 @@ bool StagingFolder::commit() {
     if (check.kind == TargetCheck::Kind::Refused) {
         mError = check.reason;
         return false;
+    }
+    if (check.kind == TargetCheck::Kind::Replaceable) {
+        // The staged page and the earlier one change places in one step: a
+        // failure (a full disk) leaves the earlier page where it was. Where
+        // the file system cannot exchange, the two renames below do it.
+        const QByteArray staged = QFile::encodeName(mPath), target = QFile::encodeName(mTarget);
+        if (::renameat2(AT_FDCWD, staged.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+            mCommitted = true;
+            QDir(mPath).removeRecursively(); // the earlier page, checked above to be ours
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            mError = QStringLiteral("The earlier web page in \"%1\" could not be replaced: %2")
+                         .arg(QFileInfo(mTarget).fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
     }
     QDir dir;
     QString previous;

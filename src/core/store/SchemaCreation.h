@@ -14,9 +14,10 @@ class Database;
 int runStatements(Database &db, const QStringList &statements);
 
 // Shared by the catalog and player database creation: replaces file with a new
-// SQLite database and runs the statements inside one transaction, so a failed
-// creation does not leave half a schema behind. On success the connection stays
-// open in db.
+// SQLite database whose statements ran inside one transaction. The database is
+// built beside the file and renamed into place whole: a creation that fails
+// (a full disk, an I/O error) leaves neither half a schema nor an empty file,
+// and a file it was to replace stays as it was. db is closed afterwards.
 bool createDatabaseFile(Database &db, const QString &file, const QStringList &statements, DbError *error);
 
 } // namespace zorv::store

@@ -93,7 +93,12 @@ bool App::Open(bool developerSwitch) {
     OpenPrefs();
     CatalogFiles::ensureDataDir(m_paths.dataDir);
     CatalogFiles::seedFromShipped(m_paths.dataDir, m_paths.shippedFolder());
-    CatalogFiles::makeBackupOnce(m_paths.dataDir);
+    // The backup is made once; one that cannot be made is tried again at the
+    // next start, and the user knows there is none yet.
+    QString backupError;
+    if (CatalogFiles::makeBackupOnce(m_paths.dataDir, &backupError) == CatalogFiles::BackupResult::CopyFailed)
+        m_interaction.inform(nullptr, QStringLiteral("The figures database could not be backed up."),
+                             backupError + QStringLiteral("\n\nThe program tries again the next time it starts."));
     switch (CatalogFiles::openOrCreate(m_figures, m_paths.dataDir)) {
     case CatalogFiles::OpenResult::Opened:
     case CatalogFiles::OpenResult::Created: break;
@@ -179,8 +184,10 @@ void App::Close() {
         return;
     m_closed = true;
     m_prefs->SetValueForKey(PrintSettings, mPrintSettings);
-    if (!m_prefs->Flush())
-        qCWarning(lcApp) << "could not write the preferences to" << m_prefs->file();
+    QString error;
+    if (!m_prefs->Flush(&error))
+        m_interaction.inform(nullptr, QStringLiteral("The preferences could not be saved."),
+                             QStringLiteral("%1: %2").arg(m_prefs->file(), error));
 }
 
 void App::LoadFlipSound() {

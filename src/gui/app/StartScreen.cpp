@@ -364,8 +364,10 @@ void StartScreen::NewPlayerButton_Action() {
         m_app.interaction().beep();
         return;
     }
-    if (!DoNewPlayerDataBase(file)) {
+    store::DbError error;
+    if (!store::PlayerSchema::DoNewPlayerDataBase(file, &error)) {
         m_app.interaction().beep();
+        m_app.interaction().reportFailure(this, QStringLiteral("The player database could not be created."), error);
         return;
     }
     // The main window gives the file its ".pdb" when it can; remember the file it opened.
@@ -399,7 +401,14 @@ void StartScreen::Eulabutton_Action() {
     m_tabs->SelectFirstItem();
     m_panel->setCurrentIndex(Operations);
     m_app.Prefs().SetValueForKey(QString::fromLatin1(PrefKeys::EULAShown), QStringLiteral("1"));
-    m_app.Prefs().Flush(); // the acceptance survives even an abnormal end
+    // The acceptance survives even an abnormal end; one that cannot be written
+    // holds for this run, and the user knows the agreement comes again.
+    QString error;
+    if (!m_app.Prefs().Flush(&error))
+        m_app.interaction().inform(this, QStringLiteral("The preferences could not be saved."),
+                                   QStringLiteral("%1: %2\n\nThe agreement is shown again the next time the program "
+                                                  "starts.")
+                                       .arg(m_app.Prefs().file(), error));
     m_autoOpenTimer->start();
     m_app.ReleaseHeldDocuments();
 }

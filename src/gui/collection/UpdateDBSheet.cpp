@@ -115,7 +115,14 @@ void UpdateDBSheet::PBStep(int stepsBegun) {
 
 void UpdateDBSheet::workerFinished() {
     if (!mResult.error.ok()) {
-        fail(QStringLiteral("The database could not be updated."), mResult.error.message);
+        // The database's own reason ("database or disk is full"), and where the
+        // file was left: after the last step that finished, whole.
+        fail(QStringLiteral("The database could not be updated."),
+             QStringLiteral("Step %1 of %2 failed: %3.\n\nThe steps finished before it are kept; the update goes on "
+                            "from there the next time the database is opened.")
+                 .arg(mResult.stepsDone + 1)
+                 .arg(mStepCount)
+                 .arg(mResult.error.message));
         return;
     }
     mBar->setValue(mBar->maximum());

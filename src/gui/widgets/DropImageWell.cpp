@@ -63,7 +63,7 @@ bool DropImageWell::process(const QImage &picture) {
 
 void DropImageWell::dropFile(const QString &path) {
     mFileName = path;
-    if (process(QImage(path)))
+    if (process(WellPicture::ReadPictureFile(path)))
         emit InsertAction();
 }
 

@@ -5,6 +5,8 @@
 #include "store/PlayerSchema.h"
 #include "store/Statement.h"
 
+#include <sqlite3.h>
+
 #include <QList>
 
 namespace zorv::store::DBUpdateModules {
@@ -27,16 +29,58 @@ const QString &creation(int index) {
     return PlayerSchema::creationStatements().at(index);
 }
 
-// Runs a statement whose failure is expected and harmless (a column or table
-// that is already there).
-void tryExecute(Database &db, const QString &sql) {
-    db.execute(sql);
+// What a statement of a step may meet when the step runs again over its own
+// earlier work (an interrupted run, a database another version upgraded in
+// part): the column or the table is already there. DoTenthFixUpdate also adds a
+// column to a table that older databases lack (its next statement makes it).
+enum Tolerated : unsigned {
+    ColumnThere = 1,
+    ObjectThere = 2,
+    TableMissing = 4,
+};
+
+bool isTolerated(const DbError &e, unsigned tolerated) {
+    // These are schema errors, found before anything is written; a write that
+    // fails (a full disk, an I/O error, a trigger) never has this code.
+    if (e.code != SQLITE_ERROR)
+        return false;
+    return ((tolerated & ColumnThere) && e.message.startsWith(QLatin1String("duplicate column name"))) ||
+           ((tolerated & ObjectThere) && e.message.endsWith(QLatin1String("already exists"))) ||
+           ((tolerated & TableMissing) && e.message.startsWith(QLatin1String("no such table")));
+}
+
+// Runs one statement; its error, unless it is one of those tolerated.
+DbError run(Database &db, const QString &sql, unsigned tolerated = 0) {
+    if (db.execute(sql) == SQLITE_OK)
+        return {};
+    const DbError e = db.lastError();
+    if (isTolerated(e, tolerated)) {
+        db.clearError();
+        return {};
+    }
+    return e;
+}
+
+// Runs statements in order up to the first that fails.
+DbError runAll(Database &db, const QStringList &statements, unsigned tolerated) {
+    for (const QString &sql : statements)
+        if (DbError e = run(db, sql, tolerated); !e.ok())
+            return e;
+    return {};
+}
+
+// The error a statement that stepped to its end left, if any.
+DbError errorOf(const Statement &st) {
+    if (!st.isValid() && st.error().ok())
+        return {SQLITE_ERROR, QStringLiteral("A statement could not be prepared")};
+    return st.error();
 }
 
 // For every unit (rowid, key) copies the values of one catalog row found by key
-// into the unit's columns. A unit whose catalog row is missing keeps its values.
-void copyFromCatalog(Database &db, Database &catalog, const QString &unitKey, const QString &catalogSelect,
-                     const QStringList &unitColumns) {
+// into the unit's columns. A unit whose catalog row is missing keeps its values;
+// a read or a write that fails stops the copy with its error.
+DbError copyFromCatalog(Database &db, Database &catalog, const QString &unitKey, const QString &catalogSelect,
+                        const QStringList &unitColumns) {
     struct Unit {
         qint64 rowid;
         qint64 key;
@@ -46,24 +90,35 @@ void copyFromCatalog(Database &db, Database &catalog, const QString &unitKey, co
         Statement st = db.prepare(QStringLiteral("SELECT rowid, %1 FROM UnitsTable").arg(unitKey));
         while (st.next())
             units.append({st.integer(0), st.integer(1)});
+        if (DbError e = errorOf(st); !e.ok())
+            return e;
     }
     Statement lookup = catalog.prepare(catalogSelect + QStringLiteral(" WHERE rowid=?1"));
+    if (DbError e = errorOf(lookup); !e.ok())
+        return e;
     QStringList sets;
     for (int i = 0; i < unitColumns.size(); ++i)
         sets << QStringLiteral("%1=?%2").arg(unitColumns[i]).arg(i + 1);
     Statement update = db.prepare(QStringLiteral("UPDATE UnitsTable SET %1 WHERE rowid=?%2")
                                       .arg(sets.join(QStringLiteral(", ")))
                                       .arg(unitColumns.size() + 1));
+    if (DbError e = errorOf(update); !e.ok())
+        return e;
     for (const Unit &u : units) {
         lookup.reset();
         lookup.bind(1, u.key);
-        if (!lookup.next())
+        if (!lookup.next()) {
+            if (DbError e = errorOf(lookup); !e.ok())
+                return e;
             continue;
+        }
         QList<QVariant> values;
         for (int i = 0; i < unitColumns.size(); ++i)
             values << lookup.value(i);
         if (lookup.next()) // more than one row: not the figure we mean
             continue;
+        if (DbError e = errorOf(lookup); !e.ok())
+            return e;
         update.reset();
         for (int i = 0; i < values.size(); ++i) {
             const QVariant &v = values[i];
@@ -77,96 +132,116 @@ void copyFromCatalog(Database &db, Database &catalog, const QString &unitKey, co
                 update.bind(i + 1, v.toString());
         }
         update.bind(int(values.size()) + 1, u.rowid);
-        update.exec();
+        if (update.exec() != SQLITE_OK)
+            return update.error();
     }
+    return {};
 }
 
-void copyArmyLogos(Database &db, Database &catalog) {
-    copyFromCatalog(db, catalog, QStringLiteral("ArmyID"),
-                    QStringLiteral("SELECT ArmyPicture, ArmyPicMask FROM ArmyTable"),
-                    {QStringLiteral("ArmyPicture"), QStringLiteral("ArmyPicMask")});
+DbError copyArmyLogos(Database &db, Database &catalog) {
+    return copyFromCatalog(db, catalog, QStringLiteral("ArmyID"),
+                           QStringLiteral("SELECT ArmyPicture, ArmyPicMask FROM ArmyTable"),
+                           {QStringLiteral("ArmyPicture"), QStringLiteral("ArmyPicMask")});
 }
 
-void copySetNumbers(Database &db, Database &catalog) {
-    copyFromCatalog(db, catalog, QStringLiteral("SetID"), QStringLiteral("SELECT SetNumber FROM SetTable"),
-                    {QStringLiteral("SetNumber")});
+DbError copySetNumbers(Database &db, Database &catalog) {
+    return copyFromCatalog(db, catalog, QStringLiteral("SetID"), QStringLiteral("SELECT SetNumber FROM SetTable"),
+                           {QStringLiteral("SetNumber")});
 }
 
 } // namespace
 
-void DoTenthFixUpdate(Database &db, Database &) {
-    tryExecute(db, QStringLiteral("ALTER TABLE ScenarioMapBuildTable ADD MapName VarChar "));
-    tryExecute(db, creation(ScenarioMapBuild));
+DbError DoTenthFixUpdate(Database &db, Database &) {
+    // Older databases lack the table: the ALTER fails and the creation makes it.
+    return runAll(
+        db, {QStringLiteral("ALTER TABLE ScenarioMapBuildTable ADD MapName VarChar "), creation(ScenarioMapBuild)},
+        ColumnThere | ObjectThere | TableMissing);
 }
 
-void DoEleventhFixUpdate(Database &db, Database &) {
-    tryExecute(db, creation(ScenarioOpList));
+DbError DoEleventhFixUpdate(Database &db, Database &) {
+    return run(db, creation(ScenarioOpList), ObjectThere);
 }
 
-void Do12FixUpdate(Database &db, Database &) {
-    for (int index : {Trading, UnitStats, PlayerSA, TradingIndex})
-        tryExecute(db, creation(index));
+DbError Do12FixUpdate(Database &db, Database &) {
+    return runAll(db, {creation(Trading), creation(UnitStats), creation(PlayerSA), creation(TradingIndex)},
+                  ObjectThere);
 }
 
-void Do13FixUpdate(Database &db, Database &) {
-    tryExecute(db, QStringLiteral("ALTER TABLE SATable ADD SortText VarChar"));
-    tryExecute(db, QStringLiteral(" ALTER TABLE TradingTable ADD Amount Integer"));
-    tryExecute(db, QStringLiteral("ALTER TABLE UnitStatsTable ADD ROZWarZones VarChar"));
+DbError Do13FixUpdate(Database &db, Database &) {
+    if (DbError e = runAll(db,
+                           {QStringLiteral("ALTER TABLE SATable ADD SortText VarChar"),
+                            QStringLiteral(" ALTER TABLE TradingTable ADD Amount Integer"),
+                            QStringLiteral("ALTER TABLE UnitStatsTable ADD ROZWarZones VarChar")},
+                           ColumnThere);
+        !e.ok())
+        return e;
     QList<QPair<qint64, QString>> rows;
     {
         Statement st = db.prepare(QStringLiteral("SELECT rowid, Header FROM SATable"));
         while (st.next())
             rows.append({st.integer(0), st.text(1)});
+        if (DbError e = errorOf(st); !e.ok())
+            return e;
     }
     Statement update = db.prepare(QStringLiteral("UPDATE SATable SET SortText=?1 WHERE rowid=?2"));
     for (const auto &[rowid, header] : rows) {
         update.reset();
         update.bind(1, KelvoPictureStuff::MakeSQLSortString(KelvoPictureStuff::B64ToString(header))).bind(2, rowid);
-        update.exec();
+        if (update.exec() != SQLITE_OK)
+            return errorOf(update);
     }
+    return {};
 }
 
-void Do14FixUpdate(Database &db, Database &catalog) {
-    tryExecute(db, QStringLiteral("ALTER TABLE UnitsTable ADD ArmyPicMask VarChar"));
-    copyArmyLogos(db, catalog);
+DbError Do14FixUpdate(Database &db, Database &catalog) {
+    if (DbError e = run(db, QStringLiteral("ALTER TABLE UnitsTable ADD ArmyPicMask VarChar"), ColumnThere); !e.ok())
+        return e;
+    return copyArmyLogos(db, catalog);
 }
 
-void Do15FixUpdate(Database &db, Database &catalog) {
-    copyArmyLogos(db, catalog);
+DbError Do15FixUpdate(Database &db, Database &catalog) {
+    return copyArmyLogos(db, catalog);
 }
 
-void Do16FixUpdate(Database &db, Database &catalog) {
-    tryExecute(db, QStringLiteral("ALTER TABLE UnitsTable ADD SetNumber Integer"));
-    copySetNumbers(db, catalog);
+DbError Do16FixUpdate(Database &db, Database &catalog) {
+    if (DbError e = run(db, QStringLiteral("ALTER TABLE UnitsTable ADD SetNumber Integer"), ColumnThere); !e.ok())
+        return e;
+    return copySetNumbers(db, catalog);
 }
 
-void Do17FixUpdate(Database &db, Database &catalog) {
-    copySetNumbers(db, catalog);
-    copyFromCatalog(db, catalog, QStringLiteral("FigureID"), QStringLiteral("SELECT HistoryYear FROM FigureTable"),
-                    {QStringLiteral("Year")});
+DbError Do17FixUpdate(Database &db, Database &catalog) {
+    if (DbError e = copySetNumbers(db, catalog); !e.ok())
+        return e;
+    return copyFromCatalog(db, catalog, QStringLiteral("FigureID"),
+                           QStringLiteral("SELECT HistoryYear FROM FigureTable"), {QStringLiteral("Year")});
 }
 
-void Do18FixUpdate(Database &db, Database &) {
-    tryExecute(db, QStringLiteral("ALTER TABLE UnitsTable ADD IsNeutral Boolean"));
-    tryExecute(db, QStringLiteral("ALTER TABLE ScenarioArmyList ADD IsNeutral Boolean"));
+DbError Do18FixUpdate(Database &db, Database &) {
+    return runAll(db,
+                  {QStringLiteral("ALTER TABLE UnitsTable ADD IsNeutral Boolean"),
+                   QStringLiteral("ALTER TABLE ScenarioArmyList ADD IsNeutral Boolean")},
+                  ColumnThere);
 }
 
-void Do19FixUpdate(Database &db, Database &catalog) {
+DbError Do19FixUpdate(Database &db, Database &catalog) {
     // Two pairs of catalog figures were renumbered; swap them through the spare id 999.
-    for (const char *sql : {"Update UnitsTable SET FigureID=999 Where FigureID=198",
-                            "Update UnitsTable SET FigureID=198 Where FigureID=199",
-                            "Update UnitsTable SET FigureID=199 Where FigureID=999",
-                            "Update UnitsTable SET FigureID=999 Where FigureID=176",
-                            "Update UnitsTable SET FigureID=176 Where FigureID=177",
-                            "Update UnitsTable SET FigureID=177 Where FigureID=999"})
-        tryExecute(db, QString::fromLatin1(sql));
-    copyFromCatalog(db, catalog, QStringLiteral("FigureID"), QStringLiteral("SELECT FigureName FROM FigureTable"),
-                    {QStringLiteral("Name")});
+    if (DbError e = runAll(db,
+                           {QStringLiteral("Update UnitsTable SET FigureID=999 Where FigureID=198"),
+                            QStringLiteral("Update UnitsTable SET FigureID=198 Where FigureID=199"),
+                            QStringLiteral("Update UnitsTable SET FigureID=199 Where FigureID=999"),
+                            QStringLiteral("Update UnitsTable SET FigureID=999 Where FigureID=176"),
+                            QStringLiteral("Update UnitsTable SET FigureID=176 Where FigureID=177"),
+                            QStringLiteral("Update UnitsTable SET FigureID=177 Where FigureID=999")},
+                           0);
+        !e.ok())
+        return e;
+    return copyFromCatalog(db, catalog, QStringLiteral("FigureID"),
+                           QStringLiteral("SELECT FigureName FROM FigureTable"), {QStringLiteral("Name")});
 }
 
-void Do20FixUpdate(Database &db, Database &catalog) {
-    copyFromCatalog(db, catalog, QStringLiteral("ArmyID"), QStringLiteral("SELECT IsNeutral FROM ArmyTable"),
-                    {QStringLiteral("IsNeutral")});
+DbError Do20FixUpdate(Database &db, Database &catalog) {
+    return copyFromCatalog(db, catalog, QStringLiteral("ArmyID"), QStringLiteral("SELECT IsNeutral FROM ArmyTable"),
+                           {QStringLiteral("IsNeutral")});
 }
 
 QString formationSetsCommentsStatement() {
@@ -174,10 +249,9 @@ QString formationSetsCommentsStatement() {
                           "Opponent \t\tVarchar,\rComment \t\t\tVarChar\r)");
 }
 
-void Do21FixUpdate(Database &db, Database &) {
-    tryExecute(db, creation(FormationSets));
-    tryExecute(db, creation(FormationUnits));
-    tryExecute(db, formationSetsCommentsStatement());
+DbError Do21FixUpdate(Database &db, Database &) {
+    return runAll(db, {creation(FormationSets), creation(FormationUnits), formationSetsCommentsStatement()},
+                  ObjectThere);
 }
 
 namespace {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/DbError.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,28 +11,30 @@ namespace zorv::store {
 class Database;
 
 // The steps that bring a player database written by an older version up to the
-// current structure and refresh its copies of catalog data. Each step runs its
-// statements on the player database without checking them one by one: a step
-// that adds a column or table that already exists simply fails there and goes
-// on. Steps that refresh catalog copies read the catalog connection; a lookup
-// that finds no row leaves that unit as it is. The caller runs each step inside
-// one transaction (PlayerDBUpgrade).
+// current structure and refresh its copies of catalog data. Every statement's
+// result is checked: a step passes over only the errors that running it again
+// over its own earlier work gives (the column, table or index it adds is already
+// there) and stops at any other, returning it (a full disk, an I/O error, a
+// trigger refusing the write). Steps that refresh catalog copies read the
+// catalog connection; a lookup that finds no row leaves that unit as it is. The
+// caller runs each step inside one transaction and rolls it back when the step
+// returns an error (PlayerDBUpgrade).
 namespace DBUpdateModules {
 
-void DoTenthFixUpdate(Database &db, Database &catalog);
-void DoEleventhFixUpdate(Database &db, Database &catalog);
-void Do12FixUpdate(Database &db, Database &catalog);
-void Do13FixUpdate(Database &db, Database &catalog);
-void Do14FixUpdate(Database &db, Database &catalog);
-void Do15FixUpdate(Database &db, Database &catalog);
-void Do16FixUpdate(Database &db, Database &catalog);
-void Do17FixUpdate(Database &db, Database &catalog);
-void Do18FixUpdate(Database &db, Database &catalog);
-void Do19FixUpdate(Database &db, Database &catalog);
-void Do20FixUpdate(Database &db, Database &catalog);
-void Do21FixUpdate(Database &db, Database &catalog);
+DbError DoTenthFixUpdate(Database &db, Database &catalog);
+DbError DoEleventhFixUpdate(Database &db, Database &catalog);
+DbError Do12FixUpdate(Database &db, Database &catalog);
+DbError Do13FixUpdate(Database &db, Database &catalog);
+DbError Do14FixUpdate(Database &db, Database &catalog);
+DbError Do15FixUpdate(Database &db, Database &catalog);
+DbError Do16FixUpdate(Database &db, Database &catalog);
+DbError Do17FixUpdate(Database &db, Database &catalog);
+DbError Do18FixUpdate(Database &db, Database &catalog);
+DbError Do19FixUpdate(Database &db, Database &catalog);
+DbError Do20FixUpdate(Database &db, Database &catalog);
+DbError Do21FixUpdate(Database &db, Database &catalog);
 
-using Step = void (*)(Database &, Database &);
+using Step = DbError (*)(Database &, Database &);
 
 struct NamedStep {
     const char *name;

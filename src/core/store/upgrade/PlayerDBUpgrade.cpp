@@ -12,6 +12,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace zorv::store {
 
 namespace {
@@ -81,10 +85,13 @@ bool PlayerDBUpgrade::DoDBBackup(const QString &databaseFile, const QString &sto
             *error = source.errorString();
         return false;
     }
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
+    // std::rename names it in one step; QFile::rename would copy when the rename
+    // fails and could leave a partial backup that a later attempt keeps.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
         if (error)
-            *error = QStringLiteral("Could not name the backup %1").arg(target);
+            *error = QStringLiteral("Could not name the backup %1: %2")
+                         .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(partial);
         return false;
     }
     return true;
@@ -130,9 +137,18 @@ bool PlayerDBUpgrade::runNextStep() {
         m_error = m_db.lastError();
         return false;
     }
-    // The step's own statements are not checked one by one (adding a column
-    // that is there fails harmlessly); its progress mark must be written.
-    m_steps[m_done].run(m_db, m_catalog);
+    // A step that fails is rolled back whole (the transaction's destructor),
+    // its progress unrecorded: the file stays at the last finished step.
+    if (DbError e = m_steps[m_done].run(m_db, m_catalog); !e.ok()) {
+        m_error = e;
+        return false;
+    }
+    // SQLite ends a transaction by itself on some failures (a full disk, an
+    // I/O error); whatever ran after that would have been kept on its own.
+    if (sqlite3_get_autocommit(m_db.handle())) {
+        m_error = {SQLITE_ABORT, QStringLiteral("The update step's transaction ended before the step was done")};
+        return false;
+    }
     if (!recordProgress(m_firstChainIndex + m_done + 1)) {
         m_error = m_db.lastError();
         return false;

@@ -68,10 +68,11 @@ public:
     bool atEnd() const { return m_done >= m_steps.size(); }
     QString nextStepName() const;
 
-    // Runs the next step and records its progress in one transaction. False
-    // (and nothing of the step kept) when the transaction could not begin, the
-    // progress could not be written, or the commit failed; the chain should
-    // then stop.
+    // Runs the next step and records its progress in one transaction: both are
+    // kept or neither. False (and nothing of the step kept) when the transaction
+    // could not begin, a statement of the step failed (lastError() holds the
+    // database's reason), the progress could not be written, or the commit
+    // failed; the chain should then stop.
     bool runNextStep();
     // Every remaining step; false at the first failure.
     bool runAll();
