@@ -92,6 +92,8 @@ private slots:
         Database db;
         QVERIFY(db.open(file, Database::OpenMode::ReadWriteCreate));
         makeUnits(db, 1, 5);
+        // A schema changed several times: the copy starts its schema counter afresh.
+        QCOMPARE(db.execute(QStringLiteral("CREATE TABLE extra (a); CREATE INDEX extra_a ON extra (a)")), 0);
         SnapshotFolder folder(file);
         QCOMPARE(folder.path(), file + ".backups");
 

@@ -15,6 +15,7 @@ namespace {
 // How long a copy waits for a writer's exclusive lock to go (a commit in progress).
 constexpr int BusyWaitMs = 2000;
 constexpr int BusyStepMs = 20;
+constexpr qint64 MappedBytes = qint64(1) << 30;
 
 QString messageOf(sqlite3 *db, int rc) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -65,14 +66,27 @@ bool CopyDatabase(Database &source, const QString &target, QString *error) {
     }
     const QString partial = target + QStringLiteral(".part");
     removePartial(partial);
+    // A connection of its own that reads the file through a memory map, without
+    // changing how the caller's connection reads. It sees what the caller's
+    // sees: the last commit.
+    Database reader;
+    if (!source.path().isEmpty() && reader.open(source.path(), Database::OpenMode::ReadOnly))
+        reader.execute(QStringLiteral("PRAGMA mmap_size=%1").arg(MappedBytes));
     sqlite3 *copy = nullptr;
     const QByteArray partialName = partial.toUtf8();
     int rc = sqlite3_open_v2(partialName.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString message;
+    // The copy is nobody's database until it is renamed: it needs no journal
+    // and no sync of its own. A copy cut short by a crash keeps the partial name
+    // and is never taken for a snapshot; one that the disk lost in a power cut
+    // fails the check every snapshot passes before it is offered for a restore.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(copy, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE",
+                          nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         message = messageOf(copy, rc);
     else
-        rc = runBackup(copy, source.handle(), &message);
+        rc = runBackup(copy, reader.isOpen() ? reader.handle() : source.handle(), &message);
     // Closed before the rename: the copy's last write is on disk when it takes the name.
     if (sqlite3_close(copy) != SQLITE_OK && rc == SQLITE_OK) {
         rc = SQLITE_ERROR;
@@ -122,10 +136,11 @@ bool SameDatabaseContent(const QString &a, const QString &b) {
     QFile first(a), second(b);
     if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
         return false;
-    // Header bytes 24-27 count the file's changes, 92-99 name the change and
-    // the library version that wrote it: a copy rewrites them.
+    // Header bytes 24-27 count the file's changes, 40-43 its schema changes,
+    // 92-99 name the change and the library version that wrote it: a copy
+    // rewrites them. A real change of the schema shows in its table's pages.
     const auto masked = [](QByteArray block, qint64 offset) {
-        for (qint64 i : {24, 25, 26, 27, 92, 93, 94, 95, 96, 97, 98, 99})
+        for (qint64 i : {24, 25, 26, 27, 40, 41, 42, 43, 92, 93, 94, 95, 96, 97, 98, 99})
             if (i >= offset && i - offset < block.size())
                 block[i - offset] = 0;
         return block;

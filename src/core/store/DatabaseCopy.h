@@ -25,7 +25,7 @@ bool CopyDatabaseFile(const QString &source, const QString &target, QString *err
 bool RestoreDatabase(Database &live, const QString &from, QString *error = nullptr);
 
 // Whether two database files hold the same pages. The header fields that a
-// copy rewrites (the change counter, the version that wrote the file) are
+// copy rewrites (the change counters, the version that wrote the file) are
 // left out, so a file and its fresh copy compare equal.
 bool SameDatabaseContent(const QString &a, const QString &b);
 
