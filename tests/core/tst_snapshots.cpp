@@ -4,6 +4,7 @@
 #include "store/DatabaseCopy.h"
 #include "store/Integrity.h"
 #include "store/SnapshotFolder.h"
+#include "store/SnapshotSummary.h"
 #include "store/Statement.h"
 
 #include <QFile>
@@ -196,6 +197,63 @@ private slots:
         QCOMPARE(left, QStringList({"2026-12-06_09-00-00_daily.pdb", "2026-12-05_09-00-00_daily.pdb",
                                     "2026-12-04_09-00-00_daily.pdb"}));
         QCOMPARE(removed.size(), 3);
+    }
+
+    // What the restore window lists: the counts of a snapshot and what was
+    // added and removed since it was taken.
+    void summaryCountsAndComparesWithTheCurrentDatabase() {
+        const QString file = path("Summary.pdb");
+        Database db;
+        QVERIFY(db.open(file, Database::OpenMode::ReadWriteCreate));
+        QCOMPARE(db.execute(QStringLiteral("CREATE TABLE UnitsTable (FigureID, Pieces);"
+                                           "CREATE TABLE BattleSetsTable (Name);"
+                                           "INSERT INTO UnitsTable VALUES (12, 1), (12, 2), (40, 1);"
+                                           "INSERT INTO BattleSetsTable VALUES ('QQ=='), ('Qg==')")),
+                 0);
+        const auto snapshot = SnapshotFolder(file).take(db, "daily");
+        QCOMPARE(snapshot.outcome, SnapshotFolder::Outcome::Taken);
+        // One unit removed, two added (one of them in the removed one's place), a set renamed.
+        QCOMPARE(db.execute(QStringLiteral("DELETE FROM UnitsTable WHERE rowid = 3;"
+                                           "INSERT INTO UnitsTable (rowid, FigureID, Pieces) VALUES (3, 77, 1);"
+                                           "INSERT INTO UnitsTable VALUES (78, 1);"
+                                           "UPDATE BattleSetsTable SET Name = 'Qw==' WHERE rowid = 2")),
+                 0);
+
+        const SnapshotSummary summary = SummarizeSnapshot(snapshot.file, DatabaseKind::Player, file);
+        QVERIFY(summary.sound);
+        QCOMPARE(summary.counts.size(), 3);
+        const SnapshotCount units = summary.counts[0], sets = summary.counts[1], scenarios = summary.counts[2];
+        QCOMPARE(units.what, QStringLiteral("units"));
+        QCOMPARE((QList<qint64>{units.count, units.added, units.removed}), (QList<qint64>{3, 2, 1}));
+        QCOMPARE((QList<qint64>{sets.count, sets.added, sets.removed}), (QList<qint64>{2, 1, 1}));
+        // A table the file does not have counts nothing.
+        QCOMPARE(scenarios.what, QStringLiteral("scenarios"));
+        QCOMPARE(scenarios.count, 0);
+        QVERIFY(units.compared);
+
+        // Without a current file nothing is compared, and none is made.
+        const SnapshotSummary alone = SummarizeSnapshot(snapshot.file, DatabaseKind::Player, path("gone.pdb"));
+        QVERIFY(!alone.counts[0].compared);
+        QVERIFY(!QFile::exists(path("gone.pdb")));
+    }
+
+    // A damaged snapshot is reported as such, with the check's words.
+    void aDamagedSnapshotIsNotSound() {
+        const QString file = path("Damaged.pdb");
+        {
+            Database db;
+            QVERIFY(db.open(file, Database::OpenMode::ReadWriteCreate));
+            makeUnits(db, 1, 200);
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(3 * 4096);
+        f.write(QByteArray(4096 * 3, '\xA5'));
+        f.close();
+        const SnapshotSummary summary = SummarizeSnapshot(file, DatabaseKind::Player);
+        QVERIFY(!summary.sound);
+        QVERIFY(!summary.problems.isEmpty());
+        QVERIFY(summary.counts.isEmpty());
     }
 
     void restoreGivesBackTheSnapshotsRows() {
