@@ -4,6 +4,7 @@
 #include "store/DatabaseCopy.h"
 #include "store/Integrity.h"
 #include "store/SnapshotFolder.h"
+#include "store/SnapshotKeeper.h"
 #include "store/SnapshotSummary.h"
 #include "store/Statement.h"
 
@@ -254,6 +255,44 @@ private slots:
         QVERIFY(!summary.sound);
         QVERIFY(!summary.problems.isEmpty());
         QVERIFY(summary.counts.isEmpty());
+    }
+
+    // The day's snapshot once a day, whatever else was taken; pruning after
+    // each; a failure told once per session and never standing in the way.
+    void keeperTakesTheDailySnapshotOnceAndTellsAFailureOnce() {
+        const QString file = path("Kept.pdb");
+        Database db;
+        QVERIFY(db.open(file, Database::OpenMode::ReadWriteCreate));
+        makeUnits(db, 1, 2);
+        SnapshotKeeper keeper(file, {2, 0, 0});
+        const QDateTime morning = at("2026-12-18 09:00");
+        QVERIFY(keeper.takeDaily(db, morning).isEmpty());
+        QCOMPARE(keeper.lastResult().outcome, SnapshotFolder::Outcome::Taken);
+        makeUnits(db, 3, 3);
+        QVERIFY(keeper.takeBefore(db, "before-import", morning.addSecs(60)).isEmpty());
+        makeUnits(db, 4, 4);
+        // A second keeper (the program started again) finds today's daily snapshot.
+        SnapshotKeeper again(file, {2, 0, 0});
+        QVERIFY(again.takeDaily(db, morning.addSecs(3600)).isEmpty());
+        QCOMPARE(again.folder().list().size(), 2);
+        // The next day: taken, and the rule keeps the newest two and the only import.
+        QVERIFY(again.takeDaily(db, morning.addDays(1)).isEmpty());
+        QStringList reasons;
+        for (const Snapshot &s : again.folder().list())
+            reasons << s.reason;
+        QCOMPARE(reasons, QStringList({"daily", "before-import"}));
+
+        QDir(keeper.folder().path()).removeRecursively();
+        QFile blocker(keeper.folder().path());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        makeUnits(db, 5, 5);
+        const QString told = keeper.takeBefore(db, "before-fix-cards");
+        QVERIFY(told.contains("Kept.pdb"));
+        QVERIFY(told.contains("could not be made"));
+        QCOMPARE(keeper.lastResult().outcome, SnapshotFolder::Outcome::Failed);
+        QVERIFY(keeper.takeBefore(db, "before-import").isEmpty());
+        QCOMPARE(keeper.lastResult().outcome, SnapshotFolder::Outcome::Failed);
     }
 
     void restoreGivesBackTheSnapshotsRows() {
