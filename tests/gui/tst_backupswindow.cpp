@@ -1,18 +1,26 @@
 // The backups window, through its own controls: the list of snapshots with
 // their check, a restore and its confirmation, a damaged snapshot refused, and
 // what a screen reader gets.
+#include "fixtures/FixtureDb.h"
+
+#include "AppFixture.h"
 #include "ScriptedInteraction.h"
+#include "Version.h"
 
 #include "backups/BackupsWindow.h"
+#include "collection/PlayerDBWindow.h"
 #include "store/Database.h"
 #include "store/DatabaseCopy.h"
 #include "store/SnapshotKeeper.h"
 #include "store/Statement.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace zorv;
@@ -160,6 +168,66 @@ private slots:
         QCOMPARE(ui.messages.last().message, QStringLiteral("Hurt.pdb was not restored; it is as it was."));
         QCOMPARE(ui.messages.last().explanation, QStringLiteral("Close the battle set windows first."));
         QCOMPARE(units(c.db), now);
+    }
+
+    // The main window's path: the day's snapshot at opening, one before Fix
+    // Cards, File → Backups... lists them, and a restore brings the roster back
+    // while the window stays open; refused while a builder holds the database.
+    void theMainWindowRestoresItsCollection() {
+        AppFixture f;
+        QDir().mkpath(f.paths().dataDir);
+        QVERIFY(!fixture::makeCatalog(QDir(f.paths().dataDir)).isEmpty());
+        f.open();
+        const QString file = fixture::makePlayer(QDir(f.dir.path()), "Mine.pdb", Version::shortVersion());
+        {
+            store::Database db;
+            QVERIFY(db.open(file));
+            QCOMPARE(db.execute("INSERT INTO UnitsTable (FigureID, Name, Pieces, SetID, SetName, SetBase, SetIndex) "
+                                "VALUES (12, 'UGlrZSBUYW5r', 1, 1, 'QmFzZSBTZXQ=', 12, 12)"),
+                     0);
+        }
+        QPointer<PlayerDBWindow> w = PlayerDBWindow::OpenWindow(*f.app, file);
+        QVERIFY(w);
+        auto *roster = child<QTreeView>(w, "RoosterList");
+        QCOMPARE(roster->model()->rowCount(), 1);
+        QCOMPARE(store::SnapshotFolder(file).list().size(), 1);
+
+        // The unit disbanded, then Fix Cards: the change is kept before the fix.
+        roster->selectionModel()->setCurrentIndex(roster->model()->index(0, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        f.interaction.messageAnswers.enqueue(0); // Delete
+        child<QPushButton>(w, "DisbandUnitButton")->click();
+        QCOMPARE(roster->model()->rowCount(), 0);
+        child<QPushButton>(w, "BevelButton2")->click();
+        QCOMPARE(store::SnapshotFolder(file).list().first().reason, QStringLiteral("before-fix-cards"));
+
+        QAction *backups = w->menuBar()->findChild<QAction *>("BackupsItem");
+        QVERIFY(backups && backups->isVisible());
+        backups->trigger();
+        auto *bw = w->findChild<BackupsWindow *>();
+        QVERIFY(bw);
+        bw->waitForChecks();
+        auto *list = child<QTableView>(bw, "BackupList");
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(cell(list, 1, store::SnapshotListModel::Reason), QStringLiteral("Daily"));
+
+        list->selectRow(1);
+        {
+            WindowLease builder = w->OpenedBattleManager();
+            child<QPushButton>(bw, "RestoreButton")->click();
+            QVERIFY(f.interaction.lastMessage().contains("was not restored"));
+            QCOMPARE(roster->model()->rowCount(), 0);
+        }
+        child<QPushButton>(bw, "RestoreButton")->click();
+        QCOMPARE(roster->model()->rowCount(), 1);
+        // What the database held before the restore is the newest snapshot (the
+        // one before Fix Cards: nothing changed since, so no other was taken).
+        store::Database newest;
+        QVERIFY(newest.open(store::SnapshotFolder(file).list().first().file, store::Database::OpenMode::ReadOnly));
+        QCOMPARE(units(newest), QStringList());
+        bw->close();
+        w->close();
+        QTRY_VERIFY(w.isNull());
     }
 
     // A screen reader hears the list and the buttons by name, the cells by
