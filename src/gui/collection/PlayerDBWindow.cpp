@@ -9,6 +9,7 @@
 #include "UpdateDBSheet.h"
 #include "app/App.h"
 #include "app/Interaction.h"
+#include "backups/BackupsWindow.h"
 #include "cards/ROZCards.h"
 #include "collection/Collection.h"
 #include "collection/PlayerFile.h"
@@ -16,14 +17,18 @@
 #include "collection/RosterModel.h"
 #include "devtools/BrowserWindow.h"
 #include "print/PrintJobStarter.h"
+#include "store/DatabaseCopy.h"
 #include "store/PlayerSchema.h"
+#include "store/SnapshotKeeper.h"
 #include "widgets/MilTab.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -141,6 +146,10 @@ void PlayerDBWindow::buildWindow() {
 
 void PlayerDBWindow::wireMenus() {
     mApp.installMenuBar(this);
+    if (QAction *backups = menuBar()->findChild<QAction *>(QStringLiteral("BackupsItem"))) {
+        backups->setVisible(true);
+        connect(backups, &QAction::triggered, this, &PlayerDBWindow::ShowBackups);
+    }
     if (QAction *debug = menuBar()->findChild<QAction *>(QStringLiteral("DebugCurrent"))) {
         debug->setEnabled(mApp.mDebugMenu);
         connect(debug, &QAction::triggered, this, [this] { mChildWindows.add(BrowserWindow::showFor(mDB)); });
@@ -175,8 +184,71 @@ PlayerDBWindow::Opening PlayerDBWindow::finishOpening() {
         return Opening::Failed;
     }
     mRoster->RepopSetPopup();
+    // The day's snapshot, before anything of this session is written.
+    mSnapshots = std::make_unique<store::SnapshotKeeper>(mFile);
+    if (const QString told = mSnapshots->takeDaily(mDB); !told.isEmpty())
+        mApp.interaction().inform(this, told);
     setFocus();
     return Opening::Open;
+}
+
+void PlayerDBWindow::TakeSnapshot(const QString &reason) {
+    if (!mSnapshots)
+        return;
+    if (const QString told = mSnapshots->takeBefore(mDB, reason); !told.isEmpty())
+        mApp.interaction().inform(this, told);
+}
+
+void PlayerDBWindow::ShowBackups() {
+    BackupsWindow::Actions actions;
+    actions.restore = [this](const QString &snapshot, QString *error) { return restoreSnapshot(snapshot, error); };
+    actions.openCopy = [this](const QString &snapshot) { openSnapshotCopy(snapshot); };
+    mChildWindows
+        .one<BackupsWindow>(
+            [&] { return new BackupsWindow(mApp.interaction(), mFile, store::DatabaseKind::Player, actions, this); })
+        ->show();
+}
+
+bool PlayerDBWindow::restoreSnapshot(const QString &snapshot, QString *error) {
+    if (mBOCounter.held() > 0) {
+        *error = QStringLiteral("Close the battle set, formation set and scenario windows of this collection first: "
+                                "they work on what it holds now.");
+        return false;
+    }
+    TakeSnapshot(QStringLiteral("before-restore"));
+    if (!store::RestoreDatabase(mDB, snapshot, error))
+        return false;
+    reloadAllLists();
+    return true;
+}
+
+void PlayerDBWindow::reloadAllLists() {
+    ReloadTroopsList(0);
+    ReloadBattleSetList();
+    ReloadFormationsList();
+    ReloadScenarioList();
+    mTrading->Reload();
+    mRoster->RepopSetPopup();
+    ROZEnabler();
+}
+
+void PlayerDBWindow::openSnapshotCopy(const QString &snapshot) {
+    // The snapshot itself is never opened: its copy is, marked read-only, so
+    // nothing done in that window reaches the snapshot.
+    if (!mSnapshotCopies)
+        mSnapshotCopies = std::make_unique<QTemporaryDir>();
+    const QString copy =
+        QDir(mSnapshotCopies->path())
+            .filePath(QStringLiteral("%1 (backup %2)")
+                          .arg(QFileInfo(mFile).completeBaseName(), QFileInfo(snapshot).completeBaseName()) +
+                      QStringLiteral(".pdb"));
+    QString error;
+    if (!QFileInfo::exists(copy) && !store::CopyDatabaseFile(snapshot, copy, &error)) {
+        mApp.interaction().inform(this, QStringLiteral("The backup could not be opened."), error);
+        return;
+    }
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    mApp.OpenDocument(copy);
 }
 
 void PlayerDBWindow::FirstRunTImer_Action() {

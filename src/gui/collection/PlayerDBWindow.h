@@ -8,8 +8,15 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <memory>
+
 class QStackedWidget;
+class QTemporaryDir;
 class QTimer;
+
+namespace zorv::store {
+class SnapshotKeeper;
+}
 
 namespace zorv::gui {
 
@@ -48,6 +55,13 @@ public:
     void ReportWriteFailure(const QString &whatFailed, const QString &title = {});
     App &app() { return mApp; }
     QString file() const { return mFile; }
+
+    // A snapshot of the database before an action that changes much at once
+    // (reason: "before-import", "before-fix-cards", ...). Never stands in the
+    // way: a snapshot that cannot be written is told once per session.
+    void TakeSnapshot(const QString &reason);
+    // File → Backups...: the snapshots of this database, to restore or look at.
+    void ShowBackups();
 
     // Builders and editors opened from this window hold a lease for their whole
     // life; while one is held the window refuses to close.
@@ -99,6 +113,11 @@ private:
     void buildWindow();
     void wireMenus();
     void tabasco_TabSelected(int index);
+    // The backups window's restore: refused while builders or editors hold the
+    // connection; otherwise the current state is kept as a snapshot first.
+    bool restoreSnapshot(const QString &snapshot, QString *error);
+    void openSnapshotCopy(const QString &snapshot);
+    void reloadAllLists();
     void FirstRunTImer_Action();
 
     App &mApp;
@@ -120,6 +139,9 @@ private:
     UnitInfoPage *mUnitInfo = nullptr;
     QTimer *FirstRunTImer = nullptr;
     PrintJobStarter *mPrinting = nullptr;
+    std::unique_ptr<store::SnapshotKeeper> mSnapshots;
+    // Copies of snapshots opened to be looked at, removed with this window.
+    std::unique_ptr<QTemporaryDir> mSnapshotCopies;
 };
 
 } // namespace zorv::gui

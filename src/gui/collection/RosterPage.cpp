@@ -462,6 +462,7 @@ void RosterPage::UpdateRanking(int value) {
 }
 
 void RosterPage::FixCards() {
+    mWindow.TakeSnapshot(QStringLiteral("before-fix-cards"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool fixed = C::FixCards(mWindow.GetDatabase(), mWindow.app().Figures());
     QApplication::restoreOverrideCursor();
