@@ -13,6 +13,7 @@
 #include "turns/GameTurnWindow.h"
 #include "widgets/MilTab.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -56,6 +57,16 @@ private slots:
         QCOMPARE(s->windowTitle(), QStringLiteral("Zorv Manager 1.0.12"));
         QCOMPARE(child<QStackedWidget>(s, "ABPanel")->currentIndex(), 4);
         QVERIFY(!child<MilTab>(s, "MilTab1")->isEnabled());
+        // A screen reader reaches the hidden pages' buttons too: their press
+        // does nothing before the agreement is accepted.
+        QStringList *opened = installFactory(app);
+        QAccessibleInterface *newPlayer =
+            QAccessible::queryAccessibleInterface(child<QToolButton>(s, "NewPlayerButton"));
+        QVERIFY(newPlayer->state().disabled);
+        newPlayer->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(300);
+        QVERIFY(f.interaction.messages.isEmpty() && f.interaction.fileDialogs.isEmpty());
+        QVERIFY(opened->isEmpty());
         auto *agree = child<QCheckBox>(s, "CheckBox1");
         auto *go = child<QPushButton>(s, "Eulabutton");
         QVERIFY(!go->isEnabled());
@@ -67,6 +78,8 @@ private slots:
         QTest::mouseClick(go, Qt::LeftButton);
         QCOMPARE(child<QStackedWidget>(s, "ABPanel")->currentIndex(), 0);
         QVERIFY(child<MilTab>(s, "MilTab1")->isEnabled());
+        QVERIFY(child<QToolButton>(s, "NewPlayerButton")->isEnabled());
+        delete opened;
         // Written at once, not at quit.
         KelvoPrefHandler onDisk(f.paths().prefsFile);
         QCOMPARE(onDisk.GetValueForKey("EULAShown"), QStringLiteral("1"));

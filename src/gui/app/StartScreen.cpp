@@ -1,5 +1,7 @@
 #include "StartScreen.h"
 
+#include "DocumentsFolder.h"
+
 #include "App.h"
 #include "Artwork.h"
 #include "DonationsWindow.h"
@@ -22,7 +24,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -119,7 +120,11 @@ StartScreen::StartScreen(App &app, QWidget *parent)
 
     if (app.Prefs().GetValueForKey(QString::fromLatin1(PrefKeys::EULAShown)).isEmpty()) {
         m_panel->setCurrentIndex(Agreement);
-        m_tabs->setEnabled(false); // nothing but the agreement can be reached
+        // Nothing but the agreement can be reached: neither by the tabs nor by a
+        // screen reader, which also reaches the controls of hidden pages.
+        m_tabs->setEnabled(false);
+        for (int page = Operations; page < Agreement; ++page)
+            m_panel->widget(page)->setEnabled(false);
     }
 }
 
@@ -352,7 +357,7 @@ bool StartScreen::DoNewPlayerDataBase(const QString &file) {
 }
 
 void StartScreen::NewPlayerButton_Action() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = DocumentsFolder();
     const QString file = m_app.interaction().saveFile(this, QStringLiteral("Create a new player datatbase."),
                                                       QStringLiteral("Player Database (*.pdb)"),
                                                       QDir(documents).filePath(QStringLiteral("untitled")));
@@ -398,6 +403,8 @@ void StartScreen::EditFiguresButton_Action() {
 
 void StartScreen::Eulabutton_Action() {
     m_tabs->setEnabled(true);
+    for (int page = Operations; page < Agreement; ++page)
+        m_panel->widget(page)->setEnabled(true);
     m_tabs->SelectFirstItem();
     m_panel->setCurrentIndex(Operations);
     m_app.Prefs().SetValueForKey(QString::fromLatin1(PrefKeys::EULAShown), QStringLiteral("1"));

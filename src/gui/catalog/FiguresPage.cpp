@@ -1,5 +1,7 @@
 #include "FiguresPage.h"
 
+#include "app/DocumentsFolder.h"
+
 #include "CatalogWidgets.h"
 #include "FigureWindow.h"
 #include "FirstLetterTyping.h"
@@ -29,7 +31,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <memory>
 #include <string>
@@ -44,10 +45,6 @@ using Field = catalog::FigureEdits::Field;
 namespace FigTags = tags::CatalogFigList;
 
 using namespace CatalogWidgets;
-
-QString documentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 
 const QString SetFileFilter = QStringLiteral("Scenario XML-file (*.xml)");
 
@@ -649,7 +646,7 @@ void FiguresPage::DoSetExport() {
     }
     Interaction &ui = mWindow.app().interaction();
     const QString suggested =
-        QDir(documentsFolder()).filePath(catalog::SetExport::suggestedFileName(SetPopup->currentText()));
+        QDir(DocumentsFolder()).filePath(catalog::SetExport::suggestedFileName(SetPopup->currentText()));
     const QString file = ui.saveFile(&mWindow, QStringLiteral("Export Set as XML-file"), SetFileFilter, suggested);
     if (file.isEmpty())
         return;
@@ -669,7 +666,7 @@ void FiguresPage::DoSetImport() {
     if (isBusy())
         return;
     const QString file = mWindow.app().interaction().openFile(&mWindow, QStringLiteral("Import a Set from XML-file"),
-                                                              SetFileFilter, documentsFolder());
+                                                              SetFileFilter, DocumentsFolder());
     if (file.isEmpty())
         return;
     mWindow.setImportPage()->ReadFile(file);

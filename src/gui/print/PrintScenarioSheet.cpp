@@ -1,5 +1,7 @@
 #include "PrintScenarioSheet.h"
 
+#include "app/DocumentsFolder.h"
+
 #include "PrintJobStarter.h"
 #include "app/App.h"
 #include "app/Artwork.h"
@@ -16,7 +18,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace zorv::gui {
@@ -99,8 +100,8 @@ void DoPrintOutScenario(PlayerDBWindow &window, qint64 scenarioId, const QString
             ui.inform(&window, QStringLiteral("Out of memory creating bitmap for fileprinting..."));
             return;
         }
-        const QString folder = ui.chooseFolder(&window, QStringLiteral("Choose a folder for the scenario pages"),
-                                               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const QString folder =
+            ui.chooseFolder(&window, QStringLiteral("Choose a folder for the scenario pages"), DocumentsFolder());
         if (folder.isEmpty())
             return;
         surface = std::make_unique<print::PrintSurface>(page, dpi, folder, print::ScenarioPageBaseName(opName));
