@@ -12,6 +12,8 @@
 #include "store/Database.h"
 #include "store/Statement.h"
 
+#include <algorithm>
+
 using namespace zorv;
 using namespace zorv::exchange;
 
@@ -44,6 +46,12 @@ bool catalogHas(const ScenarioFileTroop &t) {
     return st.next() && st.integer(0) == 1;
 }
 
+bool figureExists(qint64 figureId) {
+    store::Statement st = scratchCatalog().prepare(QStringLiteral("SELECT count(*) FROM FigureTable WHERE rowid = ?1"));
+    st.bind(1, figureId);
+    return st.next() && st.integer(0) == 1;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -73,23 +81,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(fuzz::scalar(player, QStringLiteral("SELECT count(*) FROM ScenarioUnitsTable WHERE ScenarioID = 1")) ==
                    1,
                "the scenario already there keeps its units");
+    // A side's units are kept when any scenario of the file sets it up from a list.
     std::array<bool, scenarios::SideCount> listsUnits{};
-    listsUnits[scenarios::AxisSide] =
-        catalog::CatalogText::leadingNumber(file.data.value(QStringLiteral("AxisSetup"))) > 0;
-    listsUnits[scenarios::AlliedSide] =
-        catalog::CatalogText::leadingNumber(file.data.value(QStringLiteral("AlliedSetup"))) > 0;
+    for (const auto &data : file.scenarios) {
+        listsUnits[scenarios::AxisSide] =
+            listsUnits[scenarios::AxisSide] ||
+            catalog::CatalogText::leadingNumber(data.value(QStringLiteral("AxisSetup"))) > 0;
+        listsUnits[scenarios::AlliedSide] =
+            listsUnits[scenarios::AlliedSide] ||
+            catalog::CatalogText::leadingNumber(data.value(QStringLiteral("AlliedSetup"))) > 0;
+    }
+    // A unit is unknown when neither its set and number nor its figure id name a
+    // catalog figure; only those, and group members, may be named as missing.
     qint64 troops = 0, unknown = 0;
     for (int side = 0; side < scenarios::SideCount; ++side)
         for (const ScenarioFileTroop &t : file.sides[side].troops) {
             if (!listsUnits[side])
                 continue;
             ++troops;
-            unknown += !t.setName.isEmpty() && !catalogHas(t);
+            unknown += !(!t.setName.isEmpty() && catalogHas(t)) && !figureExists(t.figureId);
         }
     const qint64 stored = fuzz::scalar(
         player, QStringLiteral("SELECT count(*) FROM ScenarioUnitsTable WHERE ScenarioID > %1").arg(lastBefore));
-    const qint64 missing = result.missingUnits.size();
-    FUZZ_CHECK(troops - stored <= missing, "every unit of the file not stored is named as missing");
-    FUZZ_CHECK(missing <= unknown, "no unit the catalog has is named as missing");
+    FUZZ_CHECK(stored == troops, "every unit of the file is stored");
+    const qint64 missingUnits =
+        std::count_if(result.missingUnits.cbegin(), result.missingUnits.cend(),
+                      [](const QString &m) { return !m.startsWith(QLatin1String("a member")); });
+    FUZZ_CHECK(missingUnits <= unknown, "no unit the catalog has is named as missing");
     return 0;
 }

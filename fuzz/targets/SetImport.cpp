@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(rows(catalog, "FigureTable") - figures == report.figures, "the figures reported are those added");
     FUZZ_CHECK(rows(catalog, "ArmyTable") - armies == report.armies, "the armies reported are those added");
     FUZZ_CHECK(rows(catalog, "TypeTable") - types == report.types, "the types reported are those added");
-    FUZZ_CHECK(rows(catalog, "SATable") - abilities == report.abilities, "the abilities reported are those added");
+    FUZZ_CHECK(rows(catalog, "SATable") == abilities, "a set file's abilities are never read");
     FUZZ_CHECK(fuzz::scalar(catalog, QStringLiteral("SELECT count(*) FROM FigureTable WHERE rowid = 1 AND SetID = 1 "
                                                     "AND FigureName = 'QQ=='")) == 1,
                "the figure already there is left as it was");

@@ -325,6 +325,8 @@ QList<Scenario> catalogScenarios() {
         Scenario &s = add(QStringLiteral("restore"), restoreCatalog, 1);
         s.prepareFiles = makeOlderBackup;
         s.faultActions = 1;
+        // A restore that worked says so.
+        s.messages = {QStringLiteral("The figures database was restored from its backup.")};
     }
     {
         // The start makes the one-time backup of the catalog.

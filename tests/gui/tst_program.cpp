@@ -205,6 +205,11 @@ private slots:
 
         xdotool({"windowfocus", "--sync", message});
         xdotool({"key", "--clearmodifiers", "Return"}); // "Restore Backup"
+        // The restore says it was made; OK goes on.
+        const QString restored = waitForWindow("Zorv Manager");
+        QVERIFY(!restored.isEmpty());
+        xdotool({"windowfocus", "--sync", restored});
+        xdotool({"key", "--clearmodifiers", "Return"});
         const QString startScreen = waitForWindow("Zorv Manager " + Version::shortVersion());
         QVERIFY(!startScreen.isEmpty());
         QVERIFY(!waitForWindow("waiting.pdb").isEmpty());
