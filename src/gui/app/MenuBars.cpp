@@ -51,10 +51,6 @@ void install(App &app, QMainWindow *window, App::MenuBarKind kind) {
     QAction *close = addItem(file, "CloseMenuItem", QStringLiteral("Close"), QKeySequence::Close);
     QObject::connect(close, &QAction::triggered, window, &QWidget::close);
     file->addSeparator();
-    // Shown and connected by a window that has a database of its own.
-    QAction *backups = addItem(file, "BackupsItem", QStringLiteral("Backups..."));
-    backups->setVisible(false);
-    file->addSeparator();
     QAction *printSetter = addItem(file, "PrintSetter", QStringLiteral("Print Settings"));
     QObject::connect(printSetter, &QAction::triggered, window, [&app, window] { app.PageSetup(window); });
     file->addSeparator();

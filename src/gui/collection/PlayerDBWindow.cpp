@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -146,9 +147,14 @@ void PlayerDBWindow::buildWindow() {
 
 void PlayerDBWindow::wireMenus() {
     mApp.installMenuBar(this);
-    if (QAction *backups = menuBar()->findChild<QAction *>(QStringLiteral("BackupsItem"))) {
-        backups->setVisible(true);
+    // File > Backups..., before the print settings: this window's own database.
+    if (auto *file = menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"))) {
+        auto *backups = new QAction(QStringLiteral("Backups..."), file);
+        backups->setObjectName(QStringLiteral("BackupsItem"));
         connect(backups, &QAction::triggered, this, &PlayerDBWindow::ShowBackups);
+        QAction *before = menuBar()->findChild<QAction *>(QStringLiteral("PrintSetter"));
+        file->insertAction(before, backups);
+        file->insertSeparator(before);
     }
     if (QAction *debug = menuBar()->findChild<QAction *>(QStringLiteral("DebugCurrent"))) {
         debug->setEnabled(mApp.mDebugMenu);
