@@ -90,7 +90,9 @@ int slowWrites(sqlite3 *db, char **, const sqlite3_api_routines *) {
 QStringList complaints(const Scenario &s, const QStringList &messages) {
     QStringList out;
     for (const QString &m : messages)
-        if (!s.messages.contains(m))
+        // A snapshot that could not be taken is told on any path that opens a
+        // player database, and never stops the work.
+        if (!s.messages.contains(m) && !m.startsWith(QLatin1String("No backup of ")))
             out << m;
     return out;
 }
@@ -374,7 +376,7 @@ QString startAgain(const Scenario &s, const QString &folder, QStringList *said) 
                    ? QStringLiteral("the database did not open again")
                    : QStringLiteral("the database did not open again: %1")
                          .arg(session.interaction.messages.join(QStringLiteral(" / ")));
-    *said = session.interaction.messages;
+    *said = complaints(s, session.interaction.messages);
     return {};
 }
 
@@ -495,7 +497,7 @@ int faultPoint(const Scenario &s, const QString &dir, qint64 at, faults::Fault k
         Hooks hooks;
         hooks.before = [&](int) { arm(); };
         hooks.after = [&](int) { return lift(0); };
-        said = runScenario(s, folder, hooks);
+        said = complaints(s, runScenario(s, folder, hooks));
         faults::disarm();
         if (hit < 0)
             return verdict(true, QStringLiteral("no write at this point"));
@@ -552,7 +554,7 @@ int faultPoint(const Scenario &s, const QString &dir, qint64 at, faults::Fault k
     faults::disarm();
     if (hit < 0)
         return verdict(true, QStringLiteral("no write at this point"));
-    said = session.interaction.messages.mid(saidBefore);
+    said = complaints(s, session.interaction.messages.mid(saidBefore));
     if (const QString bad = integrityOf(s, folder); !bad.isEmpty())
         return verdict(false, QStringLiteral("(%1) integrity check: %2").arg(failedWrite, bad));
     const State now = stateOrDie(s, folder);
@@ -589,6 +591,7 @@ int faultPoint(const Scenario &s, const QString &dir, qint64 at, faults::Fault k
             again(run, next);
             afterwards = session.interaction.messages.mid(before);
         }
+        afterwards = complaints(s, afterwards);
         if (!afterwards.isEmpty())
             return verdict(false, QStringLiteral("(%1) the fault gone, action %2 again was told: %3")
                                       .arg(failedWrite)
