@@ -178,6 +178,8 @@ private slots:
         QDir().mkpath(f.paths().dataDir);
         QVERIFY(!fixture::makeCatalog(QDir(f.paths().dataDir)).isEmpty());
         f.open();
+        f.app->setPlayerWindowFactory(
+            [](App &a, const QString &path) -> QWidget * { return PlayerDBWindow::OpenWindow(a, path); });
         const QString file = fixture::makePlayer(QDir(f.dir.path()), "Mine.pdb", Version::shortVersion());
         {
             store::Database db;
@@ -225,6 +227,21 @@ private slots:
         store::Database newest;
         QVERIFY(newest.open(store::SnapshotFolder(file).list().first().file, store::Database::OpenMode::ReadOnly));
         QCOMPARE(units(newest), QStringList());
+
+        // "Open a Copy" of that snapshot: a main window of its own on a copy,
+        // which does not become the file reopened at the next start.
+        list->selectRow(0);
+        child<QPushButton>(bw, "OpenCopyButton")->click();
+        PlayerDBWindow *copy = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<PlayerDBWindow *>(top); p && p != w && p->isVisible())
+                copy = p;
+        QVERIFY(copy);
+        QVERIFY(copy->windowTitle().startsWith("Mine (backup "));
+        QCOMPARE(child<QTreeView>(copy, "RoosterList")->model()->rowCount(), 0);
+        QVERIFY(!f.app->Prefs().GetValueForKey("LASTOPENEDDB").contains("backup"));
+        QCOMPARE(store::SnapshotFolder(file).list().size(), 2); // the snapshot itself untouched
+        copy->close();
         bw->close();
         w->close();
         QTRY_VERIFY(w.isNull());

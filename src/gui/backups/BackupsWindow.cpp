@@ -126,6 +126,7 @@ void BackupsWindow::showChecked(qint64 done) {
         if (!m_model.isSummarized(int(m_shown)))
             m_model.setSummary(int(m_shown), (*m_checked)[m_shown]);
     m_list->resizeColumnToContents(store::SnapshotListModel::Contents);
+    m_list->resizeColumnToContents(store::SnapshotListModel::SinceThen);
 }
 
 void BackupsWindow::waitForChecks() {

@@ -254,7 +254,14 @@ void PlayerDBWindow::openSnapshotCopy(const QString &snapshot) {
         return;
     }
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    mApp.OpenDocument(copy);
+    // Not through OpenDocument: the copy must not become the file reopened at
+    // the next start. One already open is brought to the front.
+    if (QWidget *open = mApp.playerWindowFor(copy)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    mApp.openPlayerWindow(copy);
 }
 
 void PlayerDBWindow::FirstRunTImer_Action() {
