@@ -16,6 +16,7 @@
 #include "print/PrintJobStarter.h"
 #include "print/PrintScenarioSheet.h"
 #include "scenarios/ScenarioStore.h"
+#include "store/SnapshotFolder.h"
 #include "widgets/MilTab.h"
 
 #include <QAccessible>
@@ -135,6 +136,15 @@ private slots:
         Database &db = env.window->GetDatabase();
         QCOMPARE(scalar(db, "SELECT COUNT(*) FROM ScenarioUnitsTable"), 6);
         QCOMPARE(scalar(db, "SELECT COUNT(*) FROM ScenarioMapBuildTable WHERE BlockID=3 AND Flipped=1"), 2);
+        // What the collection held before the import is kept as a snapshot.
+        {
+            const QList<store::Snapshot> snapshots = store::SnapshotFolder(env.window->file()).list();
+            QVERIFY(!snapshots.isEmpty());
+            QCOMPARE(snapshots.first().reason, QStringLiteral("before-import"));
+            Database before;
+            QVERIFY(before.open(snapshots.first().file, Database::OpenMode::ReadOnly));
+            QCOMPARE(scalar(before, "SELECT COUNT(*) FROM ScenarioTable"), 1);
+        }
 
         // A damaged file: the message, and no third scenario.
         QFile bad(env.f.dir.filePath("bad.xml"));

@@ -191,6 +191,7 @@ void ScenarioListPage::ImportScenarioButton_Action() {
         ui.openFile(&mWindow, QStringLiteral("Import Scenario XML-File"), ScenarioFileFilter, DocumentsFolder());
     if (file.isEmpty())
         return;
+    mWindow.TakeSnapshot(QStringLiteral("before-import"));
     ScenarioExportSheet sheet(file, mWindow);
     sheet.run();
     const X::ImportResult &r = sheet.importResult();

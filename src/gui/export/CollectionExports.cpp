@@ -172,6 +172,7 @@ void DoImportROZStats(PlayerDBWindow &window) {
                            "may stand for other figures in your catalog. The other stats of the file are imported "
                            "either way."),
             QStringLiteral("Import Them"), QStringLiteral("Skip Them"));
+    window.TakeSnapshot(QStringLiteral("before-import"));
     WaitCursor importing;
     const exchange::XMLImportModule::ImportResult result =
         exchange::XMLImportModule::ImportROZStats(db, *parsed.items, includeUserFigures);
