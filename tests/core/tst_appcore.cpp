@@ -232,14 +232,33 @@ private slots:
             store::Statement count = db.prepare("SELECT count(*) FROM TypeTable");
             return count.next() ? count.integer(0) : -1;
         };
-        // A folder stands where the copy would go: nothing changes, and the reason names it.
+        // Another connection in the middle of reading: nothing changes, and the reason says why.
+        {
+            store::Database reader;
+            QVERIFY(reader.open(catalog, store::Database::OpenMode::ReadOnly));
+            QCOMPARE(reader.execute("BEGIN; SELECT count(*) FROM TypeTable"), 0);
+            const CatalogFiles::RestoreResult blocked = CatalogFiles::restoreFromBackup(db, data);
+            QCOMPARE(blocked.outcome, CatalogFiles::RestoreResult::CopyFailed);
+            QVERIFY2(blocked.reason.contains("locked"), qPrintable(blocked.reason));
+            QCOMPARE(types(), 1);
+        }
+        // The connection stays open and reads the restored catalog.
+        QCOMPARE(CatalogFiles::restoreFromBackup(db, data).outcome, CatalogFiles::RestoreResult::Restored);
+        QCOMPARE(types(), 0);
+        // A catalog that is no database any more is replaced as a file; a folder
+        // where its copy would go stops that, and the reason names it.
+        db.close();
+        QFile damaged(catalog);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(8192, 'x'));
+        damaged.close();
         QVERIFY(QDir().mkpath(catalog + ".restore/inside"));
         const CatalogFiles::RestoreResult blocked = CatalogFiles::restoreFromBackup(db, data);
         QCOMPARE(blocked.outcome, CatalogFiles::RestoreResult::CopyFailed);
         QVERIFY(blocked.reason.contains("Figures.mdb.restore"));
-        QCOMPARE(types(), 1);
         QVERIFY(QDir(catalog + ".restore").removeRecursively());
         QCOMPARE(CatalogFiles::restoreFromBackup(db, data).outcome, CatalogFiles::RestoreResult::Restored);
+        QVERIFY(db.isOpen());
         QCOMPARE(types(), 0);
         QVERIFY(!QFile::exists(catalog + ".restore"));
         // Without a backup the catalog stays, still connected.

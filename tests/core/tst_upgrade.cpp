@@ -4,6 +4,7 @@
 #include "FaultInjection.h"
 
 #include "Version.h"
+#include "store/DatabaseCopy.h"
 #include "store/KelvoPictureStuff.h"
 #include "store/Transaction.h"
 #include "store/upgrade/DBUpdateModules.h"
@@ -116,7 +117,9 @@ private slots:
         const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Old" + QString::number(entry) + ".pdb",
                                                     scriptForEntry(entry), version);
         QVERIFY(!file.isEmpty());
-        const QByteArray before = fixture::fileHash(file);
+        const QString original = file + ".original";
+        QFile::remove(original);
+        QVERIFY(QFile::copy(file, original));
         QFile::remove(PlayerDBUpgrade::backupFileName(file, version));
 
         Database db;
@@ -132,7 +135,8 @@ private slots:
         QCOMPARE(fixture::shapeOf(db), currentShape());
         QCOMPARE(storedVersion(db), zorv::Version::shortVersion());
         QCOMPARE(PlayerDBUpgrade::CheckVersion(db).outcome, Check::UpToDate);
-        QCOMPARE(fixture::fileHash(PlayerDBUpgrade::backupFileName(file, version)), before);
+        // The backup holds the database as it was before the upgrade.
+        QVERIFY(zorv::store::SameDatabaseContent(PlayerDBUpgrade::backupFileName(file, version), original));
         // The player's own data survive.
         QCOMPARE(unitValue(db, 1, "Pieces").toInt(), 2);
         Statement sets = db.prepare("SELECT count(*) FROM BattleUnitsTable");
@@ -417,6 +421,7 @@ private slots:
         const QString file = fixture::makeOldPlayer(QDir(m_dir.path()), "Faulty.pdb", "player_1.0b2.sql", "1.0b2");
         const QString backup = PlayerDBUpgrade::backupFileName(file, "1.0b2");
         faults::installFileLayer();
+        faults::installVfs(); // the copy is written through SQLite
         faults::setFolder(m_dir.path());
         faults::resetCount();
         QVERIFY(PlayerDBUpgrade::DoDBBackup(file, "1.0b2"));
@@ -433,7 +438,7 @@ private slots:
             QVERIFY(!error.isEmpty());
             QVERIFY2(!QFile::exists(backup), qPrintable(faults::firstFailure()));
             QVERIFY(PlayerDBUpgrade::DoDBBackup(file, "1.0b2"));
-            QCOMPARE(fixture::fileHash(backup), fixture::fileHash(file));
+            QVERIFY(zorv::store::SameDatabaseContent(backup, file));
         }
         faults::setFolder({});
     }

@@ -497,7 +497,7 @@ int faultPoint(const Scenario &s, const QString &dir, qint64 at, faults::Fault k
         Hooks hooks;
         hooks.before = [&](int) { arm(); };
         hooks.after = [&](int) { return lift(0); };
-        said = complaints(s, runScenario(s, folder, hooks));
+        said = runScenario(s, folder, hooks);
         faults::disarm();
         if (hit < 0)
             return verdict(true, QStringLiteral("no write at this point"));
@@ -514,9 +514,9 @@ int faultPoint(const Scenario &s, const QString &dir, qint64 at, faults::Fault k
             return verdict(false, QStringLiteral("(%1) the work stopped at state %2 and the program said nothing")
                                       .arg(failedWrite)
                                       .arg(state));
-        if (finished && !said.isEmpty())
+        if (finished && !complaints(s, said).isEmpty())
             return verdict(false, QStringLiteral("(%1) the work was done, but the program said: %2")
-                                      .arg(failedWrite, said.join(QStringLiteral(" / "))));
+                                      .arg(failedWrite, complaints(s, said).join(QStringLiteral(" / "))));
         QStringList again;
         if (const QString e = startAgain(s, folder, &again); !e.isEmpty())
             return verdict(false, QStringLiteral("(%1) the fault gone: %2").arg(failedWrite, e));
@@ -554,7 +554,7 @@ int faultPoint(const Scenario &s, const QString &dir, qint64 at, faults::Fault k
     faults::disarm();
     if (hit < 0)
         return verdict(true, QStringLiteral("no write at this point"));
-    said = complaints(s, session.interaction.messages.mid(saidBefore));
+    said = session.interaction.messages.mid(saidBefore);
     if (const QString bad = integrityOf(s, folder); !bad.isEmpty())
         return verdict(false, QStringLiteral("(%1) integrity check: %2").arg(failedWrite, bad));
     const State now = stateOrDie(s, folder);
@@ -569,11 +569,12 @@ int faultPoint(const Scenario &s, const QString &dir, qint64 at, faults::Fault k
         return verdict(
             false,
             QStringLiteral("(%1) action %2 did not happen and the program said nothing").arg(failedWrite).arg(hit + 1));
-    if (applied && !said.isEmpty())
+    // Done, it may say only what an uninterrupted run says.
+    if (applied && !complaints(s, said).isEmpty())
         return verdict(false, QStringLiteral("(%1) action %2 was done, but the program said: %3")
                                   .arg(failedWrite)
                                   .arg(hit + 1)
-                                  .arg(said.join(QStringLiteral(" / "))));
+                                  .arg(complaints(s, said).join(QStringLiteral(" / "))));
     // The fault gone, the user tries again (or goes on) and it works.
     const int next = applied ? hit + 1 : hit;
     if (next < s.actions) {

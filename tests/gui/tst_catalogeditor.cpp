@@ -606,15 +606,15 @@ private slots:
     // A restore that has nothing to restore from, or cannot put the copy in
     // place, says so and leaves the catalog as it was.
     void aRestoreThatCannotRestoreChangesNothing_data() {
-        QTest::addColumn<int>("backup"); // 0 none, 1 damaged, 2 the copy's place taken
+        QTest::addColumn<int>("backup"); // 0 none, 1 damaged, 2 the catalog held by another reader
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no backup") << 0 << "There is no backup of the figures database to restore."
                                    << "Nothing was changed.";
         QTest::newRow("damaged backup") << 1 << "The figures database could not be restored."
                                         << "The backup is damaged";
-        QTest::newRow("copy fails") << 2 << "The figures database could not be restored."
-                                    << "Figures.mdb.restore";
+        QTest::newRow("catalog held") << 2 << "The figures database could not be restored."
+                                      << "locked";
     }
     void aRestoreThatCannotRestoreChangesNothing() {
         QFETCH(int, backup);
@@ -628,13 +628,17 @@ private slots:
             QVERIFY(QFile::remove(backupFile));
         else if (backup == 1)
             QVERIFY(fixture::damageTable(backupFile, "FigureTable"));
-        else
-            QVERIFY(QDir().mkpath(QDir(data).filePath("Figures.mdb.restore/inside")));
         e.chooseTab(2);
         e.type("SetNameEdit", "Kept Set");
         e.type("SetCountEdit", "3");
         e.type("SetNumber", "9");
         e.click("BevelButton2");
+        // Another program in the middle of reading the catalog: it cannot be replaced.
+        Database reader;
+        if (backup == 2) {
+            QVERIFY(reader.open(QDir(data).filePath("Figures.mdb"), Database::OpenMode::ReadOnly));
+            QCOMPARE(reader.execute("BEGIN; SELECT count(*) FROM SetTable"), 0);
+        }
         const int messages = e.ui().messages.size();
         e.ui().messageAnswers << 0;
         e.window->menuBar()->findChild<QAction *>("DBRestore")->trigger();

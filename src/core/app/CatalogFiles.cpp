@@ -2,6 +2,7 @@
 
 #include "store/CatalogSchema.h"
 #include "store/Database.h"
+#include "store/DatabaseCopy.h"
 #include "store/Integrity.h"
 
 #include <QDir>
@@ -58,23 +59,10 @@ BackupResult makeBackupOnce(const QString &dataDir, QString *error) {
     // A damaged catalog is not kept: restoring it later would bring the damage back.
     if (!store::IsSoundDatabaseFile(catalog))
         return BackupResult::CatalogDamaged;
-    // Copied beside the backup's name and renamed, so a half copy never carries it.
-    const QString partial = backup + QStringLiteral(".part");
-    QFile::remove(partial);
-    QFile source(catalog);
-    if (!source.copy(partial)) {
-        if (error)
-            *error = source.errorString();
+    // Through the online backup: beside the backup's name and renamed, so a
+    // half copy never carries it.
+    if (!store::CopyDatabaseFile(catalog, backup, error))
         return BackupResult::CopyFailed;
-    }
-    // std::rename, not QFile::rename: when the rename fails (a full disk), the
-    // latter copies instead and can leave an empty backup that is never made again.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(backup).constData()) != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(partial);
-        return BackupResult::CopyFailed;
-    }
     return BackupResult::Made;
 }
 
@@ -99,20 +87,26 @@ RestoreResult restoreFromBackup(store::Database &db, const QString &dataDir) {
     QStringList problems;
     if (!store::IsSoundDatabaseFile(backup, &problems))
         return {RestoreResult::CopyFailed, QStringLiteral("The backup is damaged: %1").arg(problems.join(u' '))};
+    // The backup's pages replace the catalog's in one write transaction of db:
+    // a failure leaves the catalog as it was, and every other connection to it
+    // reads the restored catalog from its next statement on.
+    QString reason;
+    if (db.isOpen() && store::RestoreDatabase(db, backup, &reason))
+        return {RestoreResult::Restored, {}};
+    // A sound catalog that did not take them stays as it was.
+    if (db.isOpen() && store::IsSoundDatabaseFile(file))
+        return {RestoreResult::CopyFailed, reason};
+    // A catalog that cannot be opened or written as a database is replaced as a
+    // file: a copy of the backup beside it, renamed over it in one step.
     ensureDataDir(dataDir);
     const QString incoming = file + QStringLiteral(".restore");
     if (QFileInfo::exists(incoming) && !QFile::remove(incoming))
         return {RestoreResult::CopyFailed, QStringLiteral("%1 is in the way.").arg(QDir::toNativeSeparators(incoming))};
-    QFile source(backup);
-    if (!source.copy(incoming)) {
-        QFile::remove(incoming);
-        return {RestoreResult::CopyFailed, source.errorString()};
-    }
-    // The copy replaces the catalog in one rename, made while the catalog is
-    // closed; when the rename fails the catalog is opened again as it was.
+    if (!store::CopyDatabaseFile(backup, incoming, &reason))
+        return {RestoreResult::CopyFailed, reason};
     db.close();
     if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(incoming);
         if (!db.open(file))
             return {RestoreResult::CatalogLost, db.lastError().message};

@@ -51,9 +51,11 @@ struct RestoreResult {
     QString reason; // why the copy failed or the catalog was lost
 };
 
-// Replaces the catalog by its backup and reconnects db. The backup is copied
-// beside the catalog first and the copy renamed over the catalog in one step,
-// so there is never a moment without a whole catalog.
+// Replaces the catalog by its backup. An open catalog takes the backup's pages in
+// one write transaction of db (SQLite's online backup), so its connections stay
+// open and never see half of either; a catalog that is not a sound database is
+// replaced as a file, by a copy renamed over it in one step, and db reconnected.
+// Either way there is never a moment without a whole catalog.
 RestoreResult restoreFromBackup(store::Database &db, const QString &dataDir);
 
 } // namespace zorv::CatalogFiles

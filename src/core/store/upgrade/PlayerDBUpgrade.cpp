@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "common/BackgroundJob.h"
 #include "store/Database.h"
+#include "store/DatabaseCopy.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
@@ -76,25 +77,9 @@ bool PlayerDBUpgrade::DoDBBackup(const QString &databaseFile, const QString &sto
     const QString target = backupFileName(databaseFile, storedVersion);
     if (QFileInfo::exists(target))
         return true;
-    // Copy beside the target and rename, so a half-written backup never carries the name.
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    QFile source(databaseFile);
-    if (!source.copy(partial)) {
-        if (error)
-            *error = source.errorString();
-        return false;
-    }
-    // std::rename names it in one step; QFile::rename would copy when the rename
-    // fails and could leave a partial backup that a later attempt keeps.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
-        if (error)
-            *error = QStringLiteral("Could not name the backup %1: %2")
-                         .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    // Through the online backup: beside the target and renamed, so a
+    // half-written backup never carries the name.
+    return CopyDatabaseFile(databaseFile, target, error);
 }
 
 PlayerDBUpgrade::PlayerDBUpgrade(Database &db, Database &catalog, int entry, int stepsDone)
