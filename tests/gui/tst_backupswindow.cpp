@@ -11,6 +11,7 @@
 #include "collection/PlayerDBWindow.h"
 #include "store/Database.h"
 #include "store/DatabaseCopy.h"
+#include "store/Integrity.h"
 #include "store/SnapshotKeeper.h"
 #include "store/Statement.h"
 
@@ -242,6 +243,53 @@ private slots:
         QVERIFY(!f.app->Prefs().GetValueForKey("LASTOPENEDDB").contains("backup"));
         QCOMPARE(store::SnapshotFolder(file).list().size(), 2); // the snapshot itself untouched
         copy->close();
+        bw->close();
+        w->close();
+        QTRY_VERIFY(w.isNull());
+    }
+
+    // A collection damaged on disk is noticed after it opens: the user is told,
+    // the window stops writing to it, and the backups window restores the last
+    // sound snapshot.
+    void aDamagedCollectionIsNoticedAndRestored() {
+        AppFixture f;
+        QDir().mkpath(f.paths().dataDir);
+        QVERIFY(!fixture::makeCatalog(QDir(f.paths().dataDir)).isEmpty());
+        f.open();
+        const QString file = fixture::makePlayer(QDir(f.dir.path()), "Hurt.pdb", Version::shortVersion());
+        {
+            store::Database db;
+            QVERIFY(db.open(file));
+            for (int i = 0; i < 200; ++i)
+                QCOMPARE(db.execute("INSERT INTO UnitsTable (FigureID, Name, Pieces) VALUES (12, 'UGlrZSBUYW5r', 1)"),
+                         0);
+            store::SnapshotKeeper keeper(file);
+            QVERIFY(keeper.takeBefore(db, "before-import", QDateTime::currentDateTime().addDays(-1)).isEmpty());
+        }
+        QVERIFY(fixture::damageTable(file, "UnitsTable"));
+
+        f.interaction.messageAnswers.enqueue(0); // "Show Backups"
+        QPointer<PlayerDBWindow> w = PlayerDBWindow::OpenWindow(*f.app, file);
+        QVERIFY(w);
+        w->waitForCheck();
+        QVERIFY(w->isDamaged());
+        QCOMPARE(f.interaction.messages.last().title, QStringLiteral("Collection damaged"));
+        QVERIFY(w->windowTitle().contains("damaged"));
+        // Nothing more is written to it.
+        QVERIFY(w->GetDatabase().execute("DELETE FROM BattleSetsTable") != 0);
+
+        auto *bw = w->findChild<BackupsWindow *>();
+        QVERIFY(bw);
+        bw->waitForChecks();
+        auto *list = child<QTableView>(bw, "BackupList");
+        const int sound = list->model()->rowCount() - 1; // the snapshot from before the damage
+        QCOMPARE(cell(list, sound, store::SnapshotListModel::State), QStringLiteral("Sound"));
+        list->selectRow(sound);
+        child<QPushButton>(bw, "RestoreButton")->click();
+        QVERIFY(!w->isDamaged());
+        QCOMPARE(child<QTreeView>(w, "RoosterList")->model()->rowCount(), 200);
+        QVERIFY(store::IsSoundDatabaseFile(file));
+        QCOMPARE(w->GetDatabase().execute("DELETE FROM BattleSetsTable"), 0);
         bw->close();
         w->close();
         QTRY_VERIFY(w.isNull());

@@ -15,9 +15,11 @@
 #include "collection/PlayerFile.h"
 #include "collection/PlayerInfo.h"
 #include "collection/RosterModel.h"
+#include "common/BackgroundJob.h"
 #include "devtools/BrowserWindow.h"
 #include "print/PrintJobStarter.h"
 #include "store/DatabaseCopy.h"
+#include "store/Integrity.h"
 #include "store/PlayerSchema.h"
 #include "store/SnapshotKeeper.h"
 #include "widgets/MilTab.h"
@@ -194,8 +196,48 @@ PlayerDBWindow::Opening PlayerDBWindow::finishOpening() {
     mSnapshots = std::make_unique<store::SnapshotKeeper>(mFile);
     if (const QString told = mSnapshots->takeDaily(mDB); !told.isEmpty())
         mApp.interaction().inform(this, told);
+    startIntegrityCheck();
     setFocus();
     return Opening::Open;
+}
+
+void PlayerDBWindow::startIntegrityCheck() {
+    mIntegrityCheck = std::make_unique<BackgroundJob>();
+    auto problems = std::make_shared<QStringList>();
+    connect(mIntegrityCheck.get(), &BackgroundJob::finished, this, [this, problems] { integrityChecked(*problems); });
+    mIntegrityCheck->start(
+        [file = mFile, problems](JobControl &) { store::IsSoundDatabaseFile(file, problems.get()); });
+}
+
+void PlayerDBWindow::waitForCheck() {
+    if (mIntegrityCheck)
+        mIntegrityCheck->wait();
+    QCoreApplication::processEvents();
+}
+
+void PlayerDBWindow::integrityChecked(const QStringList &problems) {
+    if (problems.isEmpty())
+        return;
+    // Later edits would go into the damaged file: from here on the window only
+    // reads it, and the user is pointed at the backups.
+    mDamaged = true;
+    mDB.close();
+    if (!mDB.open(mFile, store::Database::OpenMode::ReadOnly))
+        mApp.interaction().beep();
+    setWindowTitle(QStringLiteral("%1 (damaged, read-only)").arg(QFileInfo(mFile).fileName()));
+    MessageRequest r;
+    r.title = QStringLiteral("Collection damaged");
+    r.message = QStringLiteral("%1 is damaged: some of what it holds may be missing from the lists. Nothing more is "
+                               "written to it.")
+                    .arg(QFileInfo(mFile).fileName());
+    r.explanation = QStringLiteral("The check found: %1\n\nRestore a backup to go on working with this collection.")
+                        .arg(problems.mid(0, 3).join(QStringLiteral("; ")));
+    r.buttons = {QStringLiteral("Show Backups"), QStringLiteral("Later")};
+    r.defaultButton = 0;
+    r.cancelButton = 1;
+    r.icon = MessageRequest::Icon::Critical;
+    if (mApp.interaction().message(this, r) == 0)
+        ShowBackups();
 }
 
 void PlayerDBWindow::TakeSnapshot(const QString &reason) {
@@ -222,8 +264,21 @@ bool PlayerDBWindow::restoreSnapshot(const QString &snapshot, QString *error) {
         return false;
     }
     TakeSnapshot(QStringLiteral("before-restore"));
-    if (!store::RestoreDatabase(mDB, snapshot, error))
+    // A damaged file is read-only here: the restore is the one write it takes.
+    if (mDamaged && !mDB.open(mFile)) {
+        *error = mDB.lastError().message;
+        mDB.open(mFile, store::Database::OpenMode::ReadOnly);
         return false;
+    }
+    if (!store::RestoreDatabase(mDB, snapshot, error)) {
+        if (mDamaged)
+            mDB.open(mFile, store::Database::OpenMode::ReadOnly);
+        return false;
+    }
+    if (mDamaged) {
+        mDamaged = false;
+        setWindowTitle(QFileInfo(mFile).fileName());
+    }
     reloadAllLists();
     return true;
 }

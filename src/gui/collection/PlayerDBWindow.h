@@ -14,6 +14,10 @@ class QStackedWidget;
 class QTemporaryDir;
 class QTimer;
 
+namespace zorv {
+class BackgroundJob;
+}
+
 namespace zorv::store {
 class SnapshotKeeper;
 }
@@ -62,6 +66,11 @@ public:
     void TakeSnapshot(const QString &reason);
     // File → Backups...: the snapshots of this database, to restore or look at.
     void ShowBackups();
+    // Whether the check run after opening found the file damaged; from then on
+    // the window works read-only on it.
+    bool isDamaged() const { return mDamaged; }
+    // Blocks until the check run after opening has ended; for tests.
+    void waitForCheck();
 
     // Builders and editors opened from this window hold a lease for their whole
     // life; while one is held the window refuses to close.
@@ -117,6 +126,10 @@ private:
     // connection; otherwise the current state is kept as a snapshot first.
     bool restoreSnapshot(const QString &snapshot, QString *error);
     void openSnapshotCopy(const QString &snapshot);
+    // After opening, PRAGMA quick_check on a connection of its own in the
+    // background; a damaged file is reported and no longer written.
+    void startIntegrityCheck();
+    void integrityChecked(const QStringList &problems);
     void reloadAllLists();
     void FirstRunTImer_Action();
 
@@ -140,6 +153,8 @@ private:
     QTimer *FirstRunTImer = nullptr;
     PrintJobStarter *mPrinting = nullptr;
     std::unique_ptr<store::SnapshotKeeper> mSnapshots;
+    std::unique_ptr<BackgroundJob> mIntegrityCheck;
+    bool mDamaged = false;
     // Copies of snapshots opened to be looked at, removed with this window.
     std::unique_ptr<QTemporaryDir> mSnapshotCopies;
 };
