@@ -87,7 +87,7 @@ bool CopyDatabase(Database &source, const QString &target, QString *error) {
         message = messageOf(copy, rc);
     else
         rc = runBackup(copy, reader.isOpen() ? reader.handle() : source.handle(), &message);
-    // Closed before the rename: the copy's last write is on disk when it takes the name.
+    // Closed before the rename: every write of the copy has reached the file when it takes the name.
     if (sqlite3_close(copy) != SQLITE_OK && rc == SQLITE_OK) {
         rc = SQLITE_ERROR;
         message = QStringLiteral("The copy could not be closed.");
