@@ -1,9 +1,8 @@
 #include "StartScreen.h"
 
-#include "DocumentsFolder.h"
-
 #include "App.h"
 #include "Artwork.h"
+#include "DocumentsFolder.h"
 #include "DonationsWindow.h"
 #include "Interaction.h"
 #include "StartScreenTexts.h"

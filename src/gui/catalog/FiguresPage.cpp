@@ -1,7 +1,5 @@
 #include "FiguresPage.h"
 
-#include "app/DocumentsFolder.h"
-
 #include "CatalogWidgets.h"
 #include "FigureWindow.h"
 #include "FirstLetterTyping.h"
@@ -10,6 +8,7 @@
 #include "SetImportPage.h"
 #include "app/App.h"
 #include "app/Artwork.h"
+#include "app/DocumentsFolder.h"
 #include "app/Interaction.h"
 #include "catalog/CatalogLists.h"
 #include "catalog/SAListText.h"

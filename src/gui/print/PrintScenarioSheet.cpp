@@ -1,10 +1,9 @@
 #include "PrintScenarioSheet.h"
 
-#include "app/DocumentsFolder.h"
-
 #include "PrintJobStarter.h"
 #include "app/App.h"
 #include "app/Artwork.h"
+#include "app/DocumentsFolder.h"
 #include "app/Interaction.h"
 #include "collection/PlayerDBWindow.h"
 #include "print/PrintSurface.h"
