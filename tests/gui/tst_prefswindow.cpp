@@ -3,9 +3,11 @@
 #include "app/PrefsWindow.h"
 #include "store/KelvoPictureStuff.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -33,6 +35,7 @@ private slots:
         QVERIFY(child<QCheckBox>(&w, "OwnStatsCheckbox")->isChecked());
         QVERIFY(!child<QCheckBox>(&w, "ROZCheck")->isChecked());
         QVERIFY(!child<QCheckBox>(&w, "AutocheckCheckbox")->isChecked());
+        QCOMPARE(child<QSpinBox>(&w, "BackupsKeptSpin")->value(), 10);
         QCOMPARE(w.windowTitle(), QStringLiteral("Preferences"));
     }
 
@@ -90,6 +93,13 @@ private slots:
         child<QCheckBox>(&w, "PlayPageFlip")->setChecked(false);
         child<QCheckBox>(&w, "ROZCheck")->setChecked(true);
         child<QPlainTextEdit>(&w, "NotesField")->setPlainText("  Bring the hex mats  ");
+        // Typed as a user does: the field selected, the number typed over it.
+        auto *kept = child<QSpinBox>(&w, "BackupsKeptSpin");
+        QCOMPARE(QAccessible::queryAccessibleInterface(kept)->text(QAccessible::Name),
+                 QStringLiteral("Newest backups kept of each database:"));
+        kept->setFocus();
+        kept->selectAll();
+        QTest::keyClicks(kept, "3");
         QTest::mouseClick(child<QPushButton>(&w, "SavePrefsButton"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QVERIFY(!app.mPlayFlip);
@@ -98,6 +108,13 @@ private slots:
         QCOMPARE(app.Prefs().GetValueForKey("USE_ROZ"), QStringLiteral("TRUE"));
         QCOMPARE(KelvoPictureStuff::B64ToString(app.Prefs().GetValueForKey("PREFNOTES")),
                  QStringLiteral("Bring the hex mats"));
+        QCOMPARE(app.Prefs().GetValueForKey("BACKUPSKEPT"), QStringLiteral("3"));
+        QCOMPARE(app.backupsKept(), 3);
+        // A value another hand wrote out of range reads within it.
+        app.Prefs().SetValueForKey("BACKUPSKEPT", "0");
+        QCOMPARE(app.backupsKept(), 1);
+        app.Prefs().SetValueForKey("BACKUPSKEPT", "many");
+        QCOMPARE(app.backupsKept(), 10);
     }
 
     void cancelAndReloadDiscardChanges() {

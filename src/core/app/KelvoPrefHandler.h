@@ -18,6 +18,11 @@ inline constexpr auto OwnStats = "PREF_OWNTATS";
 inline constexpr auto Notes = "PREFNOTES";
 inline constexpr auto LastOpenedDB = "LASTOPENEDDB";
 inline constexpr auto EULAShown = "EULAShown";
+// How many of each database's newest snapshots are kept (besides one a day and
+// one a month); a number, 10 when not set.
+inline constexpr auto BackupsKept = "BACKUPSKEPT";
+inline constexpr int BackupsKeptDefault = 10;
+inline constexpr int BackupsKeptMax = 100;
 } // namespace PrefKeys
 
 // The preferences file: an XML document whose root <Preferences> holds one

@@ -272,6 +272,12 @@ QWidget *App::OpenDocument(const QString &file) {
     return window;
 }
 
+int App::backupsKept() const {
+    bool ok = false;
+    const int kept = m_prefs ? m_prefs->GetValueForKey(QString::fromLatin1(PrefKeys::BackupsKept)).toInt(&ok) : 0;
+    return ok ? qBound(1, kept, PrefKeys::BackupsKeptMax) : PrefKeys::BackupsKeptDefault;
+}
+
 bool App::agreementAccepted() const {
     return m_prefs && !m_prefs->GetValueForKey(QString::fromLatin1(EULAShown)).isEmpty();
 }

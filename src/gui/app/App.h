@@ -67,6 +67,9 @@ public:
 
     store::Database &Figures() { return m_figures; }
     KelvoPrefHandler &Prefs() { return *m_prefs; }
+    // How many newest snapshots of each database are kept (the preference,
+    // within 1 and PrefKeys::BackupsKeptMax).
+    int backupsKept() const;
     Interaction &interaction() { return m_interaction; }
     const AppPaths &paths() const { return m_paths; }
     StartScreen *startScreen() const;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -55,6 +56,20 @@ PrefsWindow::PrefsWindow(App &app, QWidget *parent) : QDialog(parent), m_app(app
     m_ownStats = checkBox("OwnStatsCheckbox", QStringLiteral("Show my own stats for units if they exists."), settings);
     for (QCheckBox *box : {m_playPageFlip, m_autoOpen, m_ownStats, m_roz, m_autoCheck})
         settingsLayout->addWidget(box);
+    auto *backupsCaption = new QLabel(QStringLiteral("Newest backups kept of each database:"), settings);
+    backupsCaption->setObjectName(QStringLiteral("BackupsKeptLabel"));
+    m_backupsKept = new QSpinBox(settings);
+    m_backupsKept->setObjectName(QStringLiteral("BackupsKeptSpin"));
+    m_backupsKept->setRange(1, BackupsKeptMax);
+    m_backupsKept->setAccessibleName(backupsCaption->text());
+    m_backupsKept->setToolTip(QStringLiteral("Besides these, the newest backup of each of the last 14 days and of "
+                                             "each of the last 12 months is kept."));
+    backupsCaption->setBuddy(m_backupsKept);
+    auto *backupsRow = new QHBoxLayout;
+    backupsRow->addWidget(backupsCaption);
+    backupsRow->addWidget(m_backupsKept);
+    backupsRow->addStretch();
+    settingsLayout->addLayout(backupsRow);
     settingsLayout->addStretch();
 
     auto *notesPage = new QWidget(m_pager);
@@ -132,6 +147,7 @@ void PrefsWindow::LoadPrefs() {
     m_roz->setEnabled(m_ownStats->isChecked());
     setAutoCheck(StringToBoolean(prefs.GetValueForKey(AutoVersionCheck, QStringLiteral("FALSE"))));
     m_notes->setPlainText(KelvoPictureStuff::B64ToString(prefs.GetValueForKey(Notes)));
+    m_backupsKept->setValue(m_app.backupsKept());
     m_tabs->SelectTab(0);
     m_tabs->setEnabled(true);
     showPage(0);
@@ -145,6 +161,7 @@ void PrefsWindow::StorePrefs() {
     prefs.SetValueForKey(AutoVersionCheck, BooleanToString(m_autoCheck->isChecked()));
     prefs.SetValueForKey(OwnStats, BooleanToString(m_ownStats->isChecked()));
     prefs.SetValueForKey(Notes, KelvoPictureStuff::StringToB64(m_notes->toPlainText()));
+    prefs.SetValueForKey(BackupsKept, QString::number(m_backupsKept->value()));
     m_app.SetPlayFlip(m_playPageFlip->isChecked());
     m_app.SetUseROZ(m_roz->isChecked());
     m_app.SetUseOwnStats(m_ownStats->isChecked());

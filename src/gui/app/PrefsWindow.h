@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QSpinBox;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -43,6 +44,7 @@ private:
     QCheckBox *m_roz;
     QCheckBox *m_autoCheck;
     QCheckBox *m_ownStats;
+    QSpinBox *m_backupsKept;
     QPlainTextEdit *m_notes;
 };
 

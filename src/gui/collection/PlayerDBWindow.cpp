@@ -193,7 +193,7 @@ PlayerDBWindow::Opening PlayerDBWindow::finishOpening() {
     }
     mRoster->RepopSetPopup();
     // The day's snapshot, before anything of this session is written.
-    mSnapshots = std::make_unique<store::SnapshotKeeper>(mFile);
+    mSnapshots = std::make_unique<store::SnapshotKeeper>(mFile, store::SnapshotRetention{mApp.backupsKept()});
     if (const QString told = mSnapshots->takeDaily(mDB); !told.isEmpty())
         mApp.interaction().inform(this, told);
     startIntegrityCheck();
@@ -243,6 +243,7 @@ void PlayerDBWindow::integrityChecked(const QStringList &problems) {
 void PlayerDBWindow::TakeSnapshot(const QString &reason) {
     if (!mSnapshots)
         return;
+    mSnapshots->setRetention(store::SnapshotRetention{mApp.backupsKept()});
     if (const QString told = mSnapshots->takeBefore(mDB, reason); !told.isEmpty())
         mApp.interaction().inform(this, told);
 }
